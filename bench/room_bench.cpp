@@ -3,8 +3,8 @@
 // pixels; rendered, enlarged to 1920x1080 and converted to 32 bits. Beside it the cones alone,
 // tinted through the lamps' tables and, as the baseline, with hueColor for every pixel.
 // Compare roomFrame1080p with memcpyOfTheOutput/size:2/depth:32 of the same run.
+#include "app/program.h"
 #include "core/frame_geometry.h"
-#include "core/program.h"
 #include "platform/pixel_convert.h"
 #include "render/font.h"
 #include "support/cone_tint_reference.h"

@@ -1,5 +1,5 @@
 // Crush and Shatter: the program's entry. It takes no arguments and no settings.
-#include "core/startup.h"
+#include "app/startup.h"
 
 int main(int, char**) {
     static Program program;

@@ -1,6 +1,6 @@
 #include "screens/command_gui.h"
 
-#include "core/program.h"
+#include "app/program.h"
 #include "render/blit.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "screens/cracktro.h"
 
+#include "app/program.h"
 #include "audio/audio_library.h"
-#include "core/program.h"
 #include "render/colour.h"
 #include "render/font.h"
 

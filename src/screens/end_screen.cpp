@@ -1,6 +1,6 @@
 #include "screens/end_screen.h"
 
-#include "core/program.h"
+#include "app/program.h"
 #include "render/blit.h"
 
 namespace {

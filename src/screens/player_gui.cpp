@@ -1,8 +1,8 @@
 #include "screens/player_gui.h"
 
+#include "app/program.h"
 #include "audio/audio_library.h"
 #include "audio/music.h"
-#include "core/program.h"
 #include "render/blit.h"
 #include "render/colour.h"
 #include "render/font.h"

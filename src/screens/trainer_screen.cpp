@@ -1,6 +1,6 @@
 #include "screens/trainer_screen.h"
 
-#include "core/program.h"
+#include "app/program.h"
 #include "render/colour.h"
 #include "render/font.h"
 

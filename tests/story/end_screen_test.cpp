@@ -1,6 +1,6 @@
 // The end screen on a white picture, so that every frame shows the blend factor directly:
 // a white channel drawn at factor f over the black frame becomes 255 * f / 256.
-#include "core/program.h"
+#include "app/program.h"
 #include "render/test_images.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ int32_t shownAt(int32_t factor) {
 }
 
 class EndScreenFades : public testing::Test {
-protected:
+  protected:
     std::unique_ptr<Program> program;
 
     void SetUp() override { restart(); }

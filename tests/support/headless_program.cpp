@@ -1,8 +1,8 @@
 #include "support/headless_program.h"
 
+#include "app/main_loop.h"
+#include "app/startup.h"
 #include "audio/audio_library.h"
-#include "core/main_loop.h"
-#include "core/startup.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // timeline. One instance at a time (the platform and the audio library are process-wide).
 #pragma once
 
-#include "core/program.h"
+#include "app/program.h"
 #include "support/fake_platform.h"
 
 #include <cstdint>
@@ -17,7 +17,7 @@ struct HeadlessProgram {
     std::unique_ptr<Program> program = std::make_unique<Program>();
     std::vector<int16_t> recordedAudio; // stereo frames mixed so far, when recording
     bool recording = false;
-    bool finished = false; // finish() has run shutdown
+    bool finished = false;             // finish() has run shutdown
     std::vector<int32_t> screensShown; // the screenId of every pass's render, repeats dropped
     std::function<void()> afterPass;   // when set, called after every pass
 

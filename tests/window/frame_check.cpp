@@ -10,8 +10,8 @@
 //   end       the closing picture once it has faded in.
 // Usage: frame-check SHOT.xwd [boot|cracktro|trainer|panel|end], run beside interface.qar; the boot
 // screen when none is named. Exit 0 when the shot matches.
-#include "core/main_loop.h"
-#include "core/program.h"
+#include "app/main_loop.h"
+#include "app/program.h"
 #include "render/blit.h"
 #include "xwd_image.h"
 

@@ -3,7 +3,7 @@
 // presentation paces it and tickPeriodMs alone paces the simulation. Main thread only.
 #pragma once
 
-#include "core/program.h"
+#include "app/program.h"
 #include "platform/display.h"
 
 // The screen object that screenId selects.

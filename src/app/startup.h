@@ -2,7 +2,7 @@
 // entry calls runProgram; the headless tests call it with a scripted platform. Main thread.
 #pragma once
 
-#include "core/program.h"
+#include "app/program.h"
 #include "platform/display.h"
 
 // Runs every start-up step; false when an essential one failed (the reason is on stderr).

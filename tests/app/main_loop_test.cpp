@@ -1,4 +1,4 @@
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 
 #include "audio/audio_library.h"
 #include "support/fake_platform.h"
@@ -44,7 +44,7 @@ struct RecordingScreen : GUIElement {
 };
 
 class MainLoop : public testing::Test {
-protected:
+  protected:
     FakePlatform platform;
     std::unique_ptr<Program> program = std::make_unique<Program>();
     std::vector<std::string> journal;
@@ -148,8 +148,8 @@ TEST_F(MainLoop, ATickThatSwitchesIsFollowedByTheRestOfThePassOnTheOldScreen) {
     program->lastTickMs = 0;
     platform.nowMs = 35;
     pass();
-    EXPECT_EQ(journal, (std::vector<std::string>{"first.tick", "first.tick", "first.tick",
-                                                 "first.render"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"first.tick", "first.tick", "first.tick", "first.render"}));
 }
 
 TEST_F(MainLoop, ATickThatChangesThePeriodGovernsTheNextComparison) {

@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include "archive_writer.h"
 #include "audio/audio_library.h"
