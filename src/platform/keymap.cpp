@@ -20,6 +20,8 @@ constexpr KeyPair namedKeys[] = {
     {SDLK_SEMICOLON, 186},   {SDLK_EQUALS, 187},     {SDLK_COMMA, 188},      {SDLK_MINUS, 189},
     {SDLK_PERIOD, 190},      {SDLK_SLASH, 191},      {SDLK_BACKQUOTE, 192},  {SDLK_LEFTBRACKET, 219},
     {SDLK_BACKSLASH, 220},   {SDLK_RIGHTBRACKET, 221}, {SDLK_QUOTE, 222},
+    // The keyboard's media keys: next track, previous track, play/pause.
+    {SDLK_AUDIONEXT, 0xB0},  {SDLK_AUDIOPREV, 0xB1},   {SDLK_AUDIOPLAY, 0xB3},
 };
 
 } // namespace

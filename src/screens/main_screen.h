@@ -1,7 +1,7 @@
 // Screen 4, the room: a side-scrolling two-storey room in which the actor walks, climbs the
 // stairs, picks up the guitar and plays it while ten ceiling lamps flash with the music. It
-// owns the player panel and, in old-school mode, the verb bar. Runs at 75 ms a tick. Main
-// thread only.
+// owns the player panel and, in old-school mode, the verb bar, and passes keys on to the player.
+// Runs at 75 ms a tick. Main thread only.
 #pragma once
 
 #include "audio/music.h"
@@ -110,6 +110,8 @@ struct MainScreen : GUIElement {
     // Start-up's loading of the room's pictures, sounds and props.
     void load(PackArchive& archive);
     bool onClick(int32_t x, int32_t y) override;
+    // The room itself takes no keys; the player panel takes its few once it stands open.
+    bool onKey(uint16_t code) override { return playerPanel.onKey(code); }
     void render() override;
     void tick() override;
 

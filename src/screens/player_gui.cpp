@@ -23,6 +23,13 @@ constexpr int32_t sliderRow = 93;
 constexpr int32_t buttonRow = 102;
 constexpr int32_t playX = 0, previousX = 14, nextX = 30, pauseX = 46, ejectX = 60;
 
+constexpr uint16_t keyLeft = 37;
+constexpr uint16_t keyRight = 39;
+constexpr uint16_t keyP = 80;
+constexpr uint16_t keyMediaNext = 0xB0;
+constexpr uint16_t keyMediaPrevious = 0xB1;
+constexpr uint16_t keyMediaPlayPause = 0xB3;
+
 // A button's hit box: its picture's rectangle moved one pixel right and down.
 bool overButton(const Image& button, int32_t left, int32_t top, int32_t px, int32_t py) {
     return left < px && px <= left + button.width && top < py && py <= top + button.height;
@@ -45,7 +52,6 @@ bool PlayerGUI::onClick(int32_t px, int32_t py) {
         return false;
     }
     MusicState& music = program.music;
-    const int32_t count = music.tracks.count;
     const int32_t top = y + buttonRow;
 
     // The position bar seeks only while the current track plays (or is paused); otherwise
@@ -66,15 +72,15 @@ bool PlayerGUI::onClick(int32_t px, int32_t py) {
         return true;
     }
     if (overButton(previousButton, x + previousX, top, px, py)) {
-        playTrack(music, music.current - 1 < 0 ? count - 1 : music.current - 1);
+        pressPrevious();
         return true;
     }
     if (overButton(nextButton, x + nextX, top, px, py)) {
-        playTrack(music, music.current + 1 >= count ? 0 : music.current + 1);
+        pressNext();
         return true;
     }
     if (overButton(pauseButton, x + pauseX, top, px, py)) {
-        togglePause(music);
+        pressPause();
         return true;
     }
     if (overButton(ejectButton, x + ejectX, top, px, py)) {
@@ -91,6 +97,44 @@ bool PlayerGUI::onClick(int32_t px, int32_t py) {
         }
     }
     return false;
+}
+
+bool PlayerGUI::onKey(uint16_t code) {
+    // Only the open panel answers: not while it waits off the view or slides in, and not
+    // after eject.
+    if (closing || x != 0) {
+        return false;
+    }
+    switch (code) {
+    case keyLeft:
+    case keyMediaPrevious:
+        pressPrevious();
+        return true;
+    case keyRight:
+    case keyMediaNext:
+        pressNext();
+        return true;
+    case keyP:
+    case keyMediaPlayPause:
+        pressPause();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PlayerGUI::pressPrevious() {
+    MusicState& music = program.music;
+    playTrack(music, music.current - 1 < 0 ? music.tracks.count - 1 : music.current - 1);
+}
+
+void PlayerGUI::pressNext() {
+    MusicState& music = program.music;
+    playTrack(music, music.current + 1 >= music.tracks.count ? 0 : music.current + 1);
+}
+
+void PlayerGUI::pressPause() {
+    togglePause(program.music);
 }
 
 void PlayerGUI::render() {

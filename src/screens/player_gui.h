@@ -1,6 +1,8 @@
 // The room's music player: the six track titles, a position slider and five buttons (play,
 // previous, next, pause, eject). It waits off the view until the guitar is taken, then the main
-// screen slides it in; its eject button ends the room. Owned by the main screen; main thread.
+// screen slides it in; its eject button ends the room. Once it stands open, the keyboard's media
+// keys and Left, Right and P work its previous, next and pause buttons. Owned by the main
+// screen; main thread.
 #pragma once
 
 #include "core/gui_element.h"
@@ -27,5 +29,14 @@ struct PlayerGUI : GUIElement {
     explicit PlayerGUI(Program& owner) : program(owner) {}
     void load(PackArchive& archive);
     bool onClick(int32_t px, int32_t py) override;
+    // Previous, next and pause from the keyboard, from the moment the panel has slid in until
+    // eject: the media keys (virtual keys 0xB1, 0xB0, 0xB3) and Left, Right and P. Eject has no
+    // key, so that a stray key press never ends the show.
+    bool onKey(uint16_t code) override;
     void render() override;
+
+    // What the previous, next and pause buttons do, for the clicks and the keys alike.
+    void pressPrevious();
+    void pressNext();
+    void pressPause();
 };

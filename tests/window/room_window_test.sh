@@ -2,10 +2,11 @@
 # The room in a real window on a 640x400 Xvfb screen, in direct mode, with SDL's disk audio
 # driver writing what the program plays to a file: two clicks walk the actor right until the
 # guitar is in view, a click on it sends the actor there to pick it up, after which the first
-# track is heard from its beginning and the player panel slides in; its eject button ends the
-# room, the end picture fades in, and Enter on it ends the program with exit status 1 (the room itself
-# ignores keys). The times come from the room's 75 ms tick: 66 ticks for the first walk, 29
-# for the second, which scrolls the view to 232, and 36 to the guitar's walk point.
+# track is heard from its beginning and the player panel slides in; the keyboard's media Next key
+# then starts the second track; the panel's eject button ends the room, the end picture fades in,
+# and Enter on it ends the program with exit status 1. The times come from the room's 75 ms
+# tick: 66 ticks for the first walk, 29 for the second, which scrolls the view to 232, and 36 to
+# the guitar's walk point.
 # Usage: room_window_test.sh PROGRAM FRAME_CHECK SOUND_CHECK
 set -euo pipefail
 program=$1 frame_check=$2 sound_check=$3
@@ -36,6 +37,13 @@ soon_shows panel || fail "the player panel did not slide in: $(cat "$work/frame-
 "$sound_check" "$audio" 01_Laser_Orchard.ogg >"$work/sound-check.log" ||
     fail "track 0 is not heard: $(cat "$work/sound-check.log")"
 
+# The keyboard's media Next key, as the X server sends it, skips to the second track.
+from=$(audio_bytes)
+xdotool key XF86AudioNext
+wait_for_audio "$from" $((2 * bytes_per_second))
+"$sound_check" "$audio" 02_Wrath_of_the_Regent.ogg >"$work/sound-check-next.log" ||
+    fail "media Next did not start track 1: $(cat "$work/sound-check-next.log")"
+
 click_frame 66 158 # eject
 # 89 ticks of closing animation and fade, then the end screen's 31 ticks of fade-in.
 sleep 9.5
@@ -44,4 +52,4 @@ press_until Return 'timeout 2 tail --pid="$app_pid" -f /dev/null' ||
     fail "Enter did not end the program after the eject"
 wait_for_exit "the program did not end"
 [ "$status" = 1 ] || fail "exit status $status, expected 1; stderr: $(cat "$work/stderr")"
-echo "walked right, took the guitar, heard track 0 ($(cat "$work/sound-check.log")), saw the panel, ejected, saw the end picture and left from it"
+echo "walked right, took the guitar, heard track 0 ($(cat "$work/sound-check.log")), saw the panel, heard track 1 after media Next ($(cat "$work/sound-check-next.log")), ejected, saw the end picture and left from it"
