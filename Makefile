@@ -7,6 +7,7 @@ TSAN_DIR     := build-tsan
 FUZZ_DIR     := build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc)
+PREFIX       ?= /usr/local
 
 PACKAGES := cmake make g++ pkg-config \
             libsdl2-dev libopenmpt-dev libvorbis-dev zlib1g-dev libstb-dev \
@@ -16,7 +17,13 @@ PACKAGES := cmake make g++ pkg-config \
 # The fuzz build's compiler and libFuzzer, installed by `make fuzz` only.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
-.PHONY: all deps build run test test-sanitize bench fuzz music-report contact-sheet demo
+# What `make package` needs to find the package's dependencies, and what its test adds to check
+# the package, its desktop entry and its metainfo.
+PACKAGE_PACKAGES      := dpkg-dev file
+PACKAGE_TEST_PACKAGES := lintian desktop-file-utils appstream
+
+.PHONY: all deps build run test test-sanitize bench fuzz music-report contact-sheet demo \
+        install uninstall package test-package
 
 all: build
 
@@ -78,3 +85,28 @@ demo: build
 	@cmake --build $(BUILD_DIR) --target demo
 	@mkdir -p docs && cp $(BUILD_DIR)/demo/strip.png docs/story-strip.png && \
 	    cp $(BUILD_DIR)/demo/07-rockout.png docs/room.png
+
+# The program, the packer, the archives, the desktop entry, the icons, the metainfo and the
+# manual pages below PREFIX (DESTDIR is honoured); `make uninstall` removes what it installed.
+# The install's list of files is kept apart, since the install and package tests install too.
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	@cp $(BUILD_DIR)/install_manifest.txt $(BUILD_DIR)/make-install-manifest.txt
+
+uninstall:
+	@test -f $(BUILD_DIR)/make-install-manifest.txt || { echo "Nothing was installed from $(BUILD_DIR)."; exit 1; }
+	@xargs -d '\n' rm -fv <$(BUILD_DIR)/make-install-manifest.txt
+	@rm -f $(BUILD_DIR)/make-install-manifest.txt
+	@rmdir -v $(DESTDIR)$(PREFIX)/share/crush-and-shatter $(DESTDIR)$(PREFIX)/share/doc/crush-and-shatter 2>/dev/null || true
+
+# The Debian package, build/crush-and-shatter_<version>_<architecture>.deb.
+package: build
+	@tools/install-deps.sh $(PACKAGE_PACKAGES)
+	@cd $(BUILD_DIR) && cpack -G DEB
+
+# The package checked (lintian, desktop-file-validate, appstreamcli), installed with apt-get,
+# started once and purged again. It installs into this system: root or sudo.
+test-package: package
+	@tools/install-deps.sh $(PACKAGE_TEST_PACKAGES)
+	@tests/install/package_test.sh $(BUILD_DIR)/crush-and-shatter_*.deb $(BUILD_DIR) \
+	    $(BUILD_DIR)/tests/window/frame-check

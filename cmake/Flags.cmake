@@ -11,6 +11,13 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
     add_compile_options(-msse2 -mfpmath=sse)
 endif()
 
+# Linux builds are hardened as Debian hardens its packages: the C library's checked string and
+# memory functions where the size is known, and a read-only relocation table bound at start.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CAS_SANITIZE STREQUAL "")
+    add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+    add_link_options(-Wl,-z,relro,-z,now)
+endif()
+
 if(CAS_SANITIZE STREQUAL "address")
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
                         -fno-omit-frame-pointer)
