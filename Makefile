@@ -89,7 +89,11 @@ demo: build
 # The program, the packer, the archives, the desktop entry, the icons, the metainfo and the
 # manual pages below PREFIX (DESTDIR is honoured); `make uninstall` removes what it installed.
 # The install's list of files is kept apart, since the install and package tests install too.
-install: build
+# An existing build is only brought up to date, not configured again, so that `sudo make
+# install` after `make` leaves no files of root's in the build folder.
+install:
+	@[ -f $(BUILD_DIR)/CMakeCache.txt ] || $(MAKE) --no-print-directory build
+	@cmake --build $(BUILD_DIR) -j$(JOBS)
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 	@cp $(BUILD_DIR)/install_manifest.txt $(BUILD_DIR)/make-install-manifest.txt
 

@@ -72,6 +72,7 @@ class PlayerKeys : public RoomTest {
             togglePause(music);
         }
     }
+
     // Ejects with track 2 playing or paused, presses a key on every tick of the closing, and
     // then each key on the end screen.
     void ejectAndPressKeys(bool paused) {
