@@ -80,9 +80,14 @@ TEST(KeyMap, KeysBecomeWindowsVirtualKeyCodes) {
         {SDLK_a, 65},     {SDLK_y, 89},      {SDLK_n, 78},        {SDLK_z, 90},
         {SDLK_0, 48},     {SDLK_9, 57},      {SDLK_LEFT, 37},     {SDLK_DOWN, 40},
         {SDLK_F1, 112},   {SDLK_KP_0, 96},   {SDLK_KP_9, 105},    {SDLK_UNKNOWN, 0},
-        {SDLK_AUDIONEXT, 0xB0}, {SDLK_AUDIOPREV, 0xB1}, {SDLK_AUDIOPLAY, 0xB3},
     };
     for (const Case& c : cases) {
+        EXPECT_EQ(virtualKeyFromSdl(c.key), c.virtualKey) << SDL_GetKeyName(c.key);
+    }
+    // The keyboard's media keys, which work the player panel.
+    const Case mediaKeys[] = {
+        {SDLK_AUDIONEXT, 0xB0}, {SDLK_AUDIOPREV, 0xB1}, {SDLK_AUDIOPLAY, 0xB3}};
+    for (const Case& c : mediaKeys) {
         EXPECT_EQ(virtualKeyFromSdl(c.key), c.virtualKey) << SDL_GetKeyName(c.key);
     }
 }
