@@ -75,38 +75,52 @@ TEST(WholeFrames, CracktroFromTheRevealToEveryColouring) {
     EXPECT_TRUE(matchesGolden(sheet, run.program->silkyFont));
 }
 
+// How far a line of the font reaches, at `scale` pixels per pixel of advance; line breaks
+// count as blanks, as the scroller draws them.
+uint32_t lineWidth(const char* text, const BitmapFont& font, uint32_t scale) {
+    uint32_t width = 0;
+    for (const char* c = text; *c != 0; ++c) {
+        const uint8_t ch = (*c == '\n' || *c == '\r') ? ' ' : static_cast<uint8_t>(*c);
+        width += static_cast<uint32_t>(font.glyphs[ch].xadvance) * scale;
+    }
+    return width;
+}
+
 TEST(WholeFrames, CracktroScrollerAndGreetingsAtTheirWraps) {
     HeadlessProgram run;
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(reachCracktro(run));
     Cracktro& cracktro = run.program->cracktro;
+    const BitmapFont& font = run.program->mosaicFont;
     FrameSheet sheet("cracktro-wraps");
-    // The scroller's text runs for minutes before it wraps: its counter is put a few ticks
-    // before the wrap, and the clock runs on from there.
+    // Both lines run for minutes before they wrap: each counter is put where the line's end
+    // stands at column 200, and the clock runs on from there across the wrap.
     const uint32_t scrollerWrap = static_cast<uint32_t>(std::strlen(cracktro.scroller())) * 8 + 320;
-    cracktro.textScroll = scrollerWrap - 40;
+    cracktro.textScroll = lineWidth(cracktro.scroller(), font, 1) + 120 - 1;
+    ASSERT_LT(cracktro.textScroll, scrollerWrap);
     run.runTicks(1);
-    sheet.add(run.frame(), "scroller's last letters");
-    run.runTicks(39);
+    sheet.add(run.frame(), "the scroller's last letters");
+    run.runTicks(static_cast<int32_t>(scrollerWrap - cracktro.textScroll));
     ASSERT_EQ(cracktro.textScroll, scrollerWrap);
-    sheet.add(run.frame(), "scroller at its wrap");
+    sheet.add(run.frame(), "the scroller at its wrap");
     run.runTicks(1);
     ASSERT_EQ(cracktro.textScroll, 0u);
-    sheet.add(run.frame(), "scroller wrapped");
-    run.runTicks(20);
-    sheet.add(run.frame(), "scroller's first letters again");
+    sheet.add(run.frame(), "the scroller wrapped");
+    run.runTicks(40);
+    sheet.add(run.frame(), "the scroller's first letters again");
 
     const uint32_t greetingsWrap = static_cast<uint32_t>(std::strlen(cracktro.greetings) + 5) * 64;
-    cracktro.greetScroll = greetingsWrap - 400;
+    cracktro.greetScroll = lineWidth(cracktro.greetings, font, 8) + 120 - 2;
+    ASSERT_LT(cracktro.greetScroll, greetingsWrap);
     run.runTicks(1);
-    sheet.add(run.frame(), "greetings' last tags");
-    run.runTicks(199);
+    sheet.add(run.frame(), "the greetings' last tag");
+    run.runTicks(static_cast<int32_t>(greetingsWrap - cracktro.greetScroll) / 2);
     ASSERT_EQ(cracktro.greetScroll, greetingsWrap);
-    sheet.add(run.frame(), "greetings at their wrap");
+    sheet.add(run.frame(), "the greetings at their wrap");
     run.runTicks(1);
     ASSERT_EQ(cracktro.greetScroll, 0u);
     run.runTicks(40);
-    sheet.add(run.frame(), "greetings' G again");
+    sheet.add(run.frame(), "the greetings' G again");
     EXPECT_TRUE(matchesGolden(sheet, run.program->silkyFont));
 }
 
