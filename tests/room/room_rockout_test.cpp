@@ -150,7 +150,7 @@ class RockingOutToATone : public RoomTest {
 
     void SetUp() override {
         const std::string archive = directory.file("music.qar");
-        writeToneArchive(archive, tone);
+        ASSERT_TRUE(writeToneArchive(archive, tone));
         enter(Mode::direct, archive);
         startRockingOut();
         run.runTicks(2);

@@ -55,7 +55,7 @@ class RoomSound : public RoomTest {
 
     void SetUp() override {
         const std::string archive = directory.file("music.qar");
-        writeToneArchive(archive, tone);
+        ASSERT_TRUE(writeToneArchive(archive, tone));
         enter(Mode::direct, archive);
         run.recording = true;
     }
@@ -80,7 +80,8 @@ TEST_F(RoomSound, TheAmbientModuleGivesWayToTheFirstTrackOnTheTickThePickUpEnds)
     const uint32_t track0 = program.music.tracks[0].stream;
     const std::vector<int16_t> wholeTone = toneSamples(tone);
     auto isTheToneFromItsStart = [&wholeTone](const std::vector<int16_t>& heard) {
-        return std::equal(heard.begin(), heard.end(), wholeTone.begin());
+        return heard.size() <= wholeTone.size() &&
+               std::equal(heard.begin(), heard.end(), wholeTone.begin());
     };
     run.runTicks(1);
     ASSERT_TRUE(room.pickupActive);
@@ -109,9 +110,9 @@ TEST_F(RoomSound, TheAmbientModuleGivesWayToTheFirstTrackOnTheTickThePickUpEnds)
 }
 
 // The eject slides the track's rate from its own to 0 over 2 s: the pitch falls in a straight
-// line, three quarters at 0.5 s, half at 1 s, a quarter at 1.5 s, and the pass after the slide
-// pauses the output. The room closes on its 89th tick and stops the track; the end screen that
-// follows is silent.
+// line, three quarters at 0.5 s, half at 1 s, a quarter at 1.5 s, and the first pass after the
+// slide pauses the output. The room closes on its 89th tick and stops the track; the end screen
+// that follows is silent.
 TEST_F(RoomSound, TheEjectWindsTheTrackDownToAStandstillOverTwoSeconds) {
     constexpr size_t slideFrames = 2 * rateHz;
     startRockingOut();
@@ -124,8 +125,9 @@ TEST_F(RoomSound, TheEjectWindsTheTrackDownToAStandstillOverTwoSeconds) {
     click(66, 158); // the eject button
     ASSERT_TRUE(room.playerPanel.closing);
     ASSERT_TRUE(music.slowingDown);
-    // The track's state after each tick: playing, then paused from the pass after the one
-    // whose sound reached 2 s, then stopped from the tick that leaves the room.
+    // The track's state after each tick: playing, then paused from the first pass after the
+    // slide's end (the pass whose sound reaches 2 s), then stopped from the tick that leaves
+    // the room.
     std::vector<audio::ChannelActivity> activity, expectedActivity;
     int32_t pausedFrom = 0, slideOverFrom = 0;
     while (program.screenId == 4 && activity.size() < 200) {

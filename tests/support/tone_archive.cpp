@@ -21,15 +21,20 @@ std::vector<int16_t> toneSamples(const Tone& tone) {
     return samples;
 }
 
-void writeToneArchive(const std::string& path, const Tone& tone) {
+bool writeToneArchive(const std::string& path, const Tone& tone) {
     const Bytes wav = makeWav16(toneSamples(tone), 2, audio::outputRateHz);
     ArchiveWriter writer;
     std::string directory;
     for (const char* name : trackFileNames) {
         StoredBlob blob;
-        writer.addBlob(wav.data(), wav.size(), blob);
+        if (!writer.addBlob(wav.data(), wav.size(), blob)) {
+            return false;
+        }
         directory += directoryLine(name, blob);
     }
-    writer.finish(directory);
+    if (!writer.finish(directory)) {
+        return false;
+    }
     writeFileBytes(path, writer.bytes);
+    return true;
 }

@@ -18,4 +18,5 @@ struct Tone {
 std::vector<int16_t> toneSamples(const Tone& tone);
 
 // Writes a music archive at `path` that holds the tone as a WAV file under each track name.
-void writeToneArchive(const std::string& path, const Tone& tone);
+// False when the archive could not be made.
+bool writeToneArchive(const std::string& path, const Tone& tone);
