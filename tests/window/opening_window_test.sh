@@ -21,8 +21,10 @@ boot_end=$(audio_bytes)
 
 press_until space 'soon_shows cracktro' ||
     fail "Space did not lead to the cracktro: $(cat "$work/frame-check.log")"
-wait_for_audio "$boot_end" "$bytes_per_second"
-loudest=$(loudest_sample "$boot_end" "$bytes_per_second")
+# Measured from where the cracktro was seen, however long the key and the screenshots took.
+cracktro_start=$(audio_bytes)
+wait_for_audio "$cracktro_start" "$bytes_per_second"
+loudest=$(loudest_sample "$cracktro_start" "$bytes_per_second")
 [ "$loudest" -gt 1000 ] || fail "the cracktro's module is not heard (loudest sample $loudest)"
 
 press_until space 'soon_shows trainer' ||
