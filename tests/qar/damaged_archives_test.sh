@@ -5,7 +5,7 @@
 # 10 s; it must end by itself with status 0, 1 or 2, never by a signal (an uncaught
 # std::bad_alloc, an abort) and never by the timeout. The good archive must pass.
 # Under AddressSanitizer, whose shadow memory needs far more address space, the limit is on
-# single allocations instead.
+# single allocations instead, and its slower runs have 60 s each.
 # Usage: damaged_archives_test.sh QAR CONTACT_SHEET DAMAGED_ARCHIVES INTERFACE_QAR [SANITIZER]
 set -euo pipefail
 qar=$1 contact_sheet=$2 damaged_archives=$3 interface=$4 sanitizer=${5:-}
@@ -18,14 +18,16 @@ trap 'rm -rf "$work"' EXIT
 if [ "$sanitizer" = address ]; then
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}max_allocation_size_mb=512:exitcode=99"
     limit=unlimited
+    seconds=60
 else
     limit=524288
+    seconds=10
 fi
 
 # Runs the command limited; prints its exit status.
 limited() {
     local status=0
-    (ulimit -v "$limit" && exec timeout 10 "$@") >"$work/out" 2>"$work/err" || status=$?
+    (ulimit -v "$limit" && exec timeout "$seconds" "$@") >"$work/out" 2>"$work/err" || status=$?
     echo "$status"
 }
 
@@ -46,7 +48,7 @@ for archive in "$work"/corpus/*.qar; do
             failures=$((failures + 1))
         elif [ "$status" -gt 2 ]; then
             case $status in
-                124) what="did not end within 10 s" ;;
+                124) what="did not end within $seconds s" ;;
                 99) what="AddressSanitizer found an error" ;;
                 *) what="ended with status $status" ;;
             esac
