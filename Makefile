@@ -12,7 +12,7 @@ PREFIX       ?= /usr/local
 PACKAGES := cmake make g++ pkg-config \
             libsdl2-dev libopenmpt-dev libvorbis-dev zlib1g-dev libstb-dev \
             libgtest-dev libgmock-dev libbenchmark-dev \
-            xvfb xauth xdotool x11-apps
+            xvfb xauth xdotool x11-apps x11-xkb-utils
 
 # The fuzz build's compiler and libFuzzer, installed by `make fuzz` only.
 FUZZ_PACKAGES := clang libclang-rt-14-dev

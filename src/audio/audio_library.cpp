@@ -27,10 +27,21 @@ struct Library {
 // Constant-initialised, so that it outlives every object that frees channels at exit.
 constinit Library library;
 
+// The next frames of the output, under the lock. A paused output is silence and mixes
+// nothing, so that no channel moves on and no end is found after the pause: the device may
+// ask for a buffer between pause() and the device's own pause.
+void renderOutput(int16_t* stereoFrames, int32_t frames) {
+    if (library.outputRunning) {
+        mixFrames(library.mixer, stereoFrames, frames);
+    } else {
+        std::fill_n(stereoFrames, 2 * static_cast<size_t>(frames), int16_t{0});
+    }
+}
+
 // The device's callback: the mixer renders straight into the device's buffer.
 void SDLCALL fillOutput(void*, Uint8* stream, int lengthBytes) {
     std::lock_guard guard(library.lock);
-    mixFrames(library.mixer, reinterpret_cast<int16_t*>(stream), lengthBytes / 4);
+    renderOutput(reinterpret_cast<int16_t*>(stream), lengthBytes / 4);
 }
 
 uint32_t newHandle() {
@@ -340,11 +351,7 @@ bool renderOffline(int16_t* stereoFrames, int32_t frames) {
     if (!library.initialised || library.device != 0 || frames < 0) {
         return false;
     }
-    if (library.outputRunning) {
-        mixFrames(library.mixer, stereoFrames, frames);
-    } else {
-        std::fill_n(stereoFrames, 2 * static_cast<size_t>(frames), int16_t{0});
-    }
+    renderOutput(stereoFrames, frames);
     return true;
 }
 

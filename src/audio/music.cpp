@@ -85,6 +85,8 @@ void freeTracks(MusicState& music) {
         track.data = ByteBuffer{};
     }
     music.tracks.clear();
+    music.endSync = 0;
+    music.endWhilePaused = false;
 }
 
 void loadPlaylist(MusicState& music) {
@@ -108,10 +110,16 @@ void playTrack(MusicState& music, int32_t index) {
         music.paused = false;
         pauseEnded = true;
     }
-    // Resuming the current track goes on from where it paused.
+    // Resuming the current track goes on from where it paused; from its end, that is the
+    // next track.
     if (index == music.current && pauseEnded) {
+        if (music.endWhilePaused) {
+            music.endWhilePaused = false;
+            nextTrack(music);
+        }
         return;
     }
+    music.endWhilePaused = false;
     uint32_t playing = currentStream(music);
     if (audio::channelIsActive(playing) != audio::channelStopped) {
         audio::channelStop(playing);
@@ -119,7 +127,7 @@ void playTrack(MusicState& music, int32_t index) {
     uint32_t stream = music.tracks[index].stream;
     audio::channelSetPosition(stream, 0);
     audio::channelPlay(stream, false);
-    audio::channelSetSync(stream, audio::SyncType::end, onTrackEnd, &music);
+    music.endSync = audio::channelSetSync(stream, audio::SyncType::end, onTrackEnd, &music);
     music.current = index;
 }
 
@@ -132,6 +140,10 @@ void togglePause(MusicState& music) {
     if (music.paused) {
         audio::start();
         music.paused = false;
+        if (music.endWhilePaused) {
+            music.endWhilePaused = false;
+            nextTrack(music);
+        }
     } else {
         audio::pause();
         music.paused = true;
@@ -165,8 +177,20 @@ void stopAudio(MusicState& music) {
     music.archive.clear();
 }
 
-void onTrackEnd(uint32_t, uint32_t, void* user) {
-    nextTrack(*static_cast<MusicState*>(user));
+// An end found by the mixer waits for the next pass of the main loop, and the listener may
+// have chosen meanwhile: a title, the same title again, or the pause. Each start of a track
+// registers a new sync, so an end under an older one belongs to a play that no longer counts.
+void onTrackEnd(uint32_t sync, uint32_t, void* user) {
+    MusicState& music = *static_cast<MusicState*>(user);
+    if (sync == 0 || sync != music.endSync) {
+        return;
+    }
+    music.endSync = 0;
+    if (music.paused) {
+        music.endWhilePaused = true;
+        return;
+    }
+    nextTrack(music);
 }
 
 void onSlideEnd(uint32_t, uint32_t, void* user) {

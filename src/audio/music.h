@@ -38,6 +38,13 @@ struct MusicState {
     bool paused = false;         // the playlist has paused all output
     int32_t current = 0;         // index of the current track
     GrowArray<Track> tracks{10}; // the loaded tracks in load order
+    // The end notification that the current track's latest start registered; 0 when none is
+    // awaited. An end delivered under any other sync belongs to a play that the listener has
+    // since replaced, restarted or stopped, and is ignored.
+    uint32_t endSync = 0;
+    // The current track reached its end while the output was paused; the playlist moves on to
+    // the next track when the pause ends.
+    bool endWhilePaused = false;
 
     MusicState() = default;
     MusicState(const MusicState&) = delete;
@@ -74,13 +81,15 @@ void loadPlaylist(MusicState& music);
 uint32_t currentStream(const MusicState& music);
 
 // Makes the track at `index` current and plays it from its beginning; while paused, ends the
-// pause first, and for the current index does only that. Nothing without a track at `index`.
+// pause first, and for the current index does only that (or, if the track reached its end
+// meanwhile, plays the next). Nothing without a track at `index`.
 void playTrack(MusicState& music, int32_t index);
 
 // Plays the track after the current one, the first after the last.
 void nextTrack(MusicState& music);
 
-// Pauses all output, or resumes it.
+// Pauses all output, or resumes it; a track that reached its end while paused then gives way
+// to the next.
 void togglePause(MusicState& music);
 
 // Length of the current track in milliseconds, truncated; 0 without a current track.
@@ -93,6 +102,7 @@ void startSlowdown(MusicState& music);
 // music archive. Running it again is harmless.
 void stopAudio(MusicState& music);
 
-// The library's notifications; `user` is the MusicState.
+// The library's notifications; `user` is the MusicState. An end advances the playlist only
+// when `sync` is the current play's endSync; while paused it waits for the pause to end.
 void onTrackEnd(uint32_t sync, uint32_t channel, void* user);
 void onSlideEnd(uint32_t sync, uint32_t channel, void* user);

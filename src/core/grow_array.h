@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 // Ends the process: an allocation that cannot be met is never handled.
 [[noreturn]] inline void outOfMemory() {
@@ -104,8 +105,11 @@ private:
     }
 };
 
-// A table of named records searched from the front; the first equal name wins, and setting a
-// name that is present replaces its record in place.
+// A table of named records in insertion order; names are exact, and setting a name that is
+// present replaces its record in place. A hash index beside the pairs finds a name without
+// comparing it with every key, so that filling a table of n names takes time in proportion to
+// n, not n squared: a damaged archive directory may name hundreds of thousands of entries.
+// The pairs change only through get and set, which keep the index.
 template <typename V> struct KeyedTable {
     struct Pair {
         WString key;
@@ -120,12 +124,19 @@ template <typename V> struct KeyedTable {
 
     // Index of the pair with this key, or -1.
     int32_t find(const WString& key) const {
-        for (int32_t i = 0; i < pairs.count; ++i) {
-            if (pairs[i].key == key) {
-                return i;
+        if (slots.empty()) {
+            return -1;
+        }
+        const size_t mask = slots.size() - 1;
+        for (size_t slot = hashOf(key) & mask;; slot = (slot + 1) & mask) {
+            const int32_t taken = slots[slot];
+            if (taken == 0) {
+                return -1;
+            }
+            if (pairs[taken - 1].key == key) {
+                return taken - 1;
             }
         }
-        return -1;
     }
 
     bool contains(const WString& key) const { return find(key) >= 0; }
@@ -134,8 +145,7 @@ template <typename V> struct KeyedTable {
     V& get(const WString& key) {
         int32_t index = find(key);
         if (index < 0) {
-            pairs.append(Pair{key, V{}});
-            index = pairs.count - 1;
+            index = append(key, V{});
         }
         return pairs[index].value;
     }
@@ -145,7 +155,47 @@ template <typename V> struct KeyedTable {
         if (index >= 0) {
             pairs[index].value = value;
         } else {
-            pairs.append(Pair{key, value});
+            append(key, value);
         }
+    }
+
+private:
+    // Open addressing with linear probing: each slot holds a pair's index + 1, or 0 when free.
+    // The slots, a power of two, are kept at least twice the pairs, so a probe always ends.
+    std::vector<int32_t> slots;
+
+    static size_t hashOf(const WString& key) {
+        uint64_t hash = 14695981039346656037u; // FNV-1a
+        for (int32_t i = 0; i < key.length; ++i) {
+            hash = (hash ^ key.characters[i]) * 1099511628211u;
+        }
+        return static_cast<size_t>(hash ^ hash >> 32);
+    }
+
+    void place(int32_t index) {
+        const size_t mask = slots.size() - 1;
+        size_t slot = hashOf(pairs[index].key) & mask;
+        while (slots[slot] != 0) {
+            slot = (slot + 1) & mask;
+        }
+        slots[slot] = index + 1;
+    }
+
+    int32_t append(const WString& key, const V& value) {
+        pairs.append(Pair{key, value});
+        const int32_t index = pairs.count - 1;
+        if (2 * static_cast<size_t>(pairs.count) > slots.size()) {
+            size_t slotCount = 16;
+            while (slotCount < 4 * static_cast<size_t>(pairs.count)) {
+                slotCount *= 2;
+            }
+            slots.assign(slotCount, 0);
+            for (int32_t i = 0; i < pairs.count; ++i) {
+                place(i);
+            }
+        } else {
+            place(index);
+        }
+        return index;
     }
 };

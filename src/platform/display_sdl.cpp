@@ -132,7 +132,7 @@ bool translateEvent(const SDL_Event& event, SDL_Window* window, WindowMessage& m
         return false;
     case SDL_KEYDOWN: {
         SDL_Keycode key = event.key.keysym.sym;
-        uint16_t virtualKey = virtualKeyFromSdl(key);
+        uint16_t virtualKey = virtualKeyFromKeyEvent(key, event.key.keysym.scancode);
         if (virtualKey == 0 || isSystemKey(key, event.key.keysym.mod)) {
             return false;
         }

@@ -50,6 +50,24 @@ uint16_t virtualKeyFromSdl(SDL_Keycode key) {
     return 0;
 }
 
+uint16_t virtualKeyFromKeyEvent(SDL_Keycode key, SDL_Scancode place) {
+    const bool latinLetterOrDigit =
+        (key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9);
+    if (!latinLetterOrDigit) {
+        if (place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z) {
+            return static_cast<uint16_t>('A' + (place - SDL_SCANCODE_A));
+        }
+        // The digit row's places run 1 to 9, then 0.
+        if (place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_9) {
+            return static_cast<uint16_t>('1' + (place - SDL_SCANCODE_1));
+        }
+        if (place == SDL_SCANCODE_0) {
+            return '0';
+        }
+    }
+    return virtualKeyFromSdl(key);
+}
+
 bool isSystemKey(SDL_Keycode key, uint16_t modifiers) {
     bool alt = (modifiers & KMOD_ALT) != 0;
     bool ctrl = (modifiers & KMOD_CTRL) != 0;

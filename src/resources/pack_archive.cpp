@@ -229,31 +229,36 @@ PackEntry& PackArchive::entry(const char* name) {
     return directory.get(WString(name));
 }
 
-bool PackArchive::read(const char* name, uint8_t* buffer, int32_t capacityBytes) {
+PackEntry* PackArchive::unpack(const char* name) {
     WString key(name);
     std::replace(key.characters, key.characters + key.length, u'/', u'\\');
     int32_t index = directory.find(key);
     if (index < 0) {
-        return false;
+        return nullptr;
     }
     PackEntry& stored = directory.pairs[index].value;
     if (!stored.data) {
         if (!sizesPossible(stored)) {
-            return false;
+            return nullptr;
         }
         if (!stored.compressedData) {
             ArchiveFile file;
             if (!openArchiveFile(filePath, file) || !liesWithin(stored, file.sizeBytes) ||
                 !readStoredBlob(file, stored)) {
-                return false;
+                return nullptr;
             }
         }
         inflateBlob(stored);
     }
-    if (stored.uncompressedSize > capacityBytes) {
+    return &stored;
+}
+
+bool PackArchive::read(const char* name, uint8_t* buffer, int32_t capacityBytes) {
+    const PackEntry* stored = unpack(name);
+    if (stored == nullptr || stored->uncompressedSize > capacityBytes) {
         return false;
     }
-    std::copy_n(stored.data.get(), stored.uncompressedSize, buffer);
+    std::copy_n(stored->data.get(), stored->uncompressedSize, buffer);
     return true;
 }
 
@@ -267,8 +272,9 @@ bool loadByName(PackArchive& archive, const char* name, ByteBuffer& buffer, Load
         return false;
     }
     int32_t sizeBytes = archive.entry(name).uncompressedSize;
-    // Larger sizes could not be read anyway; refusing them first spares the allocation.
-    if (sizeBytes <= 0 || sizeBytes > maxEntryBytes) {
+    // The entry is checked against the file, and inflated, before its size is allocated: a
+    // damaged directory may declare any size.
+    if (sizeBytes <= 0 || archive.unpack(name) == nullptr) {
         return false;
     }
     int32_t allocatedBytes = sizeBytes + (as == LoadAs::Text ? 1 : 0);

@@ -65,11 +65,15 @@ struct PackArchive {
     // The entry stored under the name; an absent name is first appended as an empty entry.
     // The reference stays valid until the next insertion.
     PackEntry& entry(const char* name);
-    // Copies the entry's bytes, its uncompressedSize after inflating, into `buffer`. '/' in the
-    // name is looked up as '\'. False, writing nothing, when the entry is absent, its blob lies
-    // outside the file or declares an impossible size, the file cannot be reopened, or the
-    // bytes do not fit in capacityBytes. A blob that does not inflate completely still yields
-    // the zero-filled bytes or the part that was produced (see `stream`).
+    // The entry with its bytes inflated into the cache (`data`, uncompressedSize of them), read
+    // from the file the first time. '/' in the name is looked up as '\'. Nothing is allocated
+    // for an entry before its sizes are found possible and its blob within the file: nullptr
+    // when the entry is absent, its blob lies outside the file or declares an impossible size,
+    // or the file cannot be reopened. A blob that does not inflate completely still yields the
+    // zero-filled bytes or the part that was produced (see `stream`).
+    PackEntry* unpack(const char* name);
+    // Copies the entry's bytes, its uncompressedSize after inflating, into `buffer`. False,
+    // writing nothing, when `unpack` finds nothing or the bytes do not fit in capacityBytes.
     bool read(const char* name, uint8_t* buffer, int32_t capacityBytes);
     // Releases every entry and its cached bytes.
     void clear();
@@ -87,6 +91,7 @@ enum class LoadAs {
 };
 
 // The sequence every loader uses: the name must be present with a size other than -1 and 0,
-// then the entry is read into a new buffer of that size. False leaves `buffer` empty.
+// then the entry is read into a new buffer of that size, allocated only once the entry has
+// been checked against the file. False leaves `buffer` empty.
 bool loadByName(PackArchive& archive, const char* name, ByteBuffer& buffer,
                 LoadAs as = LoadAs::Binary);

@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -32,6 +33,18 @@ void play(double seconds) {
     for (int32_t done = 0; done < framesOf(seconds); done += passFrames) {
         audio::renderOffline(out.data(), passFrames);
         audio::deliverNotifications();
+    }
+}
+
+// Renders passes, delivering the notifications before each as the main loop does, until the
+// mixer has found the stream's end; that end is left undelivered, as when a pass has delivered
+// its notifications just before the mixer reached the end.
+void playUntilEndFound(uint32_t stream) {
+    std::vector<int16_t> out(2 * passFrames);
+    for (int pass = 0; pass < 10000 && audio::channelIsActive(stream) != audio::channelStopped;
+         ++pass) {
+        audio::deliverNotifications();
+        audio::renderOffline(out.data(), passFrames);
     }
 }
 
@@ -174,6 +187,77 @@ TEST_F(Playlist, AdvancesExactlyOnceAtEachTrackEnd) {
     }
     const std::vector<int32_t> expected{1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1};
     EXPECT_EQ(order, expected);
+}
+
+// The listener's choice made in the pass after the mixer found the end, before the end is
+// delivered, wins: the end of the play that the choice replaced advances nothing, and a pause
+// holds until the listener ends it, which then goes on to the next track.
+TEST_F(Playlist, AChoiceMadeAsTheTrackEndsWinsOverItsEnd) {
+    addTracks({0.3, 0.3, 0.3, 0.3, 0.3});
+    struct Case {
+        const char* what;
+        void (*choose)(MusicState& music);
+        int32_t current; // after the choice and 0.2 s more
+        bool paused;
+        int32_t heard; // the track playing from its beginning once the pause, if any, ended
+        void (*resume)(MusicState& music);
+    };
+    const Case cases[] = {
+        {"title 4 clicked", [](MusicState& m) { playTrack(m, 3); }, 3, false, 3, nullptr},
+        {"next clicked", [](MusicState& m) { nextTrack(m); }, 3, false, 3, nullptr},
+        {"its own title clicked", [](MusicState& m) { playTrack(m, 2); }, 2, false, 2, nullptr},
+        {"title 1 clicked", [](MusicState& m) { playTrack(m, 0); }, 0, false, 0, nullptr},
+        {"pause, then pause again", togglePause, 2, true, 3, togglePause},
+        {"pause, then play", togglePause, 2, true, 3, [](MusicState& m) { playTrack(m, 2); }},
+        {"pause, then title 2", togglePause, 2, true, 1, [](MusicState& m) { playTrack(m, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        playTrack(music, 2);
+        playUntilEndFound(stream(2));
+        ASSERT_EQ(music.current, 2);
+        c.choose(music);
+        play(0.2);
+        EXPECT_EQ(music.current, c.current);
+        EXPECT_EQ(music.paused, c.paused);
+        if (c.resume != nullptr) {
+            c.resume(music);
+            EXPECT_FALSE(music.paused);
+        }
+        EXPECT_EQ(music.current, c.heard);
+        EXPECT_EQ(audio::channelIsActive(stream(c.heard)), audio::channelPlaying);
+        EXPECT_LE(positionFrames(stream(c.heard)), framesOf(0.2) + passFrames);
+        // Its own end then moves the playlist on by exactly one.
+        play(0.35);
+        EXPECT_EQ(music.current, c.heard + 1);
+    }
+}
+
+// A paused output mixes nothing: no track moves on, and none reaches its end, however close.
+TEST_F(Playlist, APausedOutputIsSilentAndBringsNoTrackToItsEnd) {
+    addTracks({0.3, 0.3});
+    playTrack(music, 0);
+    std::vector<int16_t> out(2 * passFrames);
+    while (positionFrames(stream(0)) < framesOf(0.3) - passFrames / 2) {
+        audio::renderOffline(out.data(), passFrames / 2);
+        audio::deliverNotifications();
+    }
+    togglePause(music);
+    const int64_t position = positionFrames(stream(0));
+    for (int pass = 0; pass < 50; ++pass) {
+        audio::renderOffline(out.data(), passFrames);
+        audio::deliverNotifications();
+        ASSERT_EQ(std::count(out.begin(), out.end(), 0), static_cast<long>(out.size()));
+    }
+    EXPECT_EQ(positionFrames(stream(0)), position);
+    EXPECT_EQ(audio::channelIsActive(stream(0)), audio::channelPaused);
+    EXPECT_EQ(music.current, 0);
+
+    // The first pass sounds the last frames and finds the end; the next track plays the second.
+    togglePause(music);
+    play(0.02);
+    EXPECT_EQ(music.current, 1);
+    EXPECT_EQ(positionFrames(stream(1)), passFrames);
 }
 
 TEST_F(Playlist, SlowdownEndsWithTheOutputPaused) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -105,6 +106,36 @@ TEST(KeyedTable, GetAppendsADefaultRecordForAnAbsentName) {
     EXPECT_FALSE(table.contains(WString("Guitar")));
     EXPECT_EQ(table.get(WString("guitar")), 5);
     EXPECT_EQ(table.count(), 1);
+}
+
+// Enough names to fill and regrow the table's index several times, some alike but for case or
+// length, each found at its first position.
+TEST(KeyedTable, EveryNameOfAManyNamedTableIsFoundInInsertionOrder) {
+    KeyedTable<int32_t> table;
+    auto name = [](int32_t i) {
+        const char* stems[] = {"entry", "Entry", "entr", "entry_"};
+        return WString((stems[i % 4] + std::to_string(i / 4)).c_str());
+    };
+    const int32_t names = 5000;
+    for (int32_t i = 0; i < names; ++i) {
+        table.set(name(i), i);
+    }
+    for (int32_t i = 0; i < names; i += 2) {
+        table.set(name(i), -i);
+    }
+    ASSERT_EQ(table.count(), names);
+    for (int32_t i = 0; i < names; ++i) {
+        ASSERT_EQ(table.find(name(i)), i);
+        EXPECT_EQ(table.pairs[i].value, i % 2 == 0 ? -i : i);
+    }
+    EXPECT_FALSE(table.contains(WString("entry5000")));
+    EXPECT_FALSE(table.contains(WString("")));
+
+    KeyedTable<int32_t> copy = table;
+    copy.get(WString("")) = 7;
+    EXPECT_EQ(copy.find(name(names - 1)), names - 1);
+    EXPECT_EQ(copy.find(WString("")), names);
+    EXPECT_FALSE(table.contains(WString(""))) << "the copy's index is its own";
 }
 
 } // namespace

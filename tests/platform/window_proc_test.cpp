@@ -92,6 +92,39 @@ TEST(KeyMap, KeysBecomeWindowsVirtualKeyCodes) {
     }
 }
 
+// The key event's code as the active layout gives it, and the key's place on the keyboard.
+TEST(KeyMap, LetterAndDigitKeysGiveTheirLettersWhateverTheLayout) {
+    struct Case {
+        const char* what;
+        SDL_Keycode key;
+        SDL_Scancode place;
+        uint16_t virtualKey;
+    };
+    const Case cases[] = {
+        {"US y", SDLK_y, SDL_SCANCODE_Y, 'Y'},
+        {"Russian Y place (en)", 0x43D, SDL_SCANCODE_Y, 'Y'},
+        {"Russian N place (te)", 0x442, SDL_SCANCODE_N, 'N'},
+        {"Greek Y place (upsilon)", 0x3C5, SDL_SCANCODE_Y, 'Y'},
+        {"Greek N place (nu)", 0x3BD, SDL_SCANCODE_N, 'N'},
+        {"Greek Q place (;)", SDLK_SEMICOLON, SDL_SCANCODE_Q, 'Q'},
+        {"German z at the Y place", SDLK_z, SDL_SCANCODE_Y, 'Z'},
+        {"French a at the Q place", SDLK_a, SDL_SCANCODE_Q, 'A'},
+        {"French m right of L", SDLK_m, SDL_SCANCODE_SEMICOLON, 'M'},
+        {"French & at the 1 place", SDLK_AMPERSAND, SDL_SCANCODE_1, '1'},
+        {"French e-acute at the 2 place", 0xE9, SDL_SCANCODE_2, '2'},
+        {"French a-grave at the 0 place", 0xE0, SDL_SCANCODE_0, '0'},
+        {"Russian zhe right of L", 0x436, SDL_SCANCODE_SEMICOLON, 0},
+        {"Space", SDLK_SPACE, SDL_SCANCODE_SPACE, 32},
+        {"Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, 13},
+        {"Escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 27},
+        {"keypad 1", SDLK_KP_1, SDL_SCANCODE_KP_1, 97},
+        {"unknown", SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(virtualKeyFromKeyEvent(c.key, c.place), c.virtualKey) << c.what;
+    }
+}
+
 TEST(KeyMap, AltCombinationsAreSystemKeys) {
     EXPECT_TRUE(isSystemKey(SDLK_y, KMOD_LALT));
     EXPECT_TRUE(isSystemKey(SDLK_F10, KMOD_NONE));

@@ -189,6 +189,8 @@ class DamagedArchiveTest : public QarTest {
                           directoryLine("shorter.txt", with(blob, blob.offset, 100)) +
                           directoryLine("checksum.txt", broken) +
                           directoryLine("outside.txt", with(blob, 1 << 30, blob.uncompressedSize)) +
+                          directoryLine("huge.txt", with(blob, blob.offset, 2000000000)) +
+                          directoryLine("negative.txt", with(blob, blob.offset, -5)) +
                           directoryLine("..", blob) + "sub\\dir.txt " +
                           std::to_string(blob.offset) + ' ' + std::to_string(blob.compressedSize) +
                           ' ' + std::to_string(blob.uncompressedSize) + '\n'));
@@ -199,19 +201,22 @@ class DamagedArchiveTest : public QarTest {
 TEST_F(DamagedArchiveTest, VerifyReportsEachBadEntry) {
     QarRun run = qar({"verify", archive});
     EXPECT_EQ(run.status, 1);
-    for (const char* line : {": longer.txt: holds more than its declared 10 bytes\n",
-                             ": shorter.txt: holds 23 bytes, not the declared 100\n",
-                             ": checksum.txt: is damaged", ": outside.txt: cannot be read"}) {
+    for (const char* line :
+         {": longer.txt: holds more than its declared 10 bytes\n",
+          ": shorter.txt: holds 23 bytes, not the declared 100\n", ": checksum.txt: is damaged",
+          ": outside.txt: is damaged: its place or sizes do not fit the file\n",
+          ": huge.txt: is damaged: its place or sizes do not fit the file\n",
+          ": negative.txt: is damaged: its place or sizes do not fit the file\n"}) {
         EXPECT_NE(run.err.find(archive + line), std::string::npos) << line << " in " << run.err;
     }
-    EXPECT_EQ(lineCount(run.err), 4u) << run.err;
+    EXPECT_EQ(lineCount(run.err), 6u) << run.err;
 }
 
 TEST_F(DamagedArchiveTest, ExtractWritesOnlyIntactEntriesWithPlainNames) {
     const std::string out = dir.file("deep/out");
     QarRun run = qar({"extract", archive, "-C", out});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(lineCount(run.err), 6u) << run.err;
+    EXPECT_EQ(lineCount(run.err), 8u) << run.err;
     std::vector<std::string> written;
     for (const auto& item : fs::recursive_directory_iterator(dir.file("deep"))) {
         written.push_back(fs::relative(item.path(), dir.file("deep")).string());

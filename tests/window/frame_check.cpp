@@ -7,9 +7,11 @@
 //   trainer   the trainer screen's one frame;
 //   panel     the room's player panel slid in: the top of its picture, above the titles, at
 //             frame (0, 50), whatever the room around it shows;
+//   verbs     the room's verb bar of old-school mode with no verb chosen, whatever the room
+//             above it shows;
 //   end       the closing picture once it has faded in.
-// Usage: frame-check SHOT.xwd [boot|cracktro|trainer|panel|end], run beside interface.qar; the boot
-// screen when none is named. Exit 0 when the shot matches.
+// Usage: frame-check SHOT.xwd [boot|cracktro|trainer|panel|verbs|end], run beside interface.qar;
+// the boot screen when none is named. Exit 0 when the shot matches.
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "render/blit.h"
@@ -81,6 +83,8 @@ const Screen screens[] = {
          drawImage(program.framebuffer, panel.background, 0, panel.y);
      },
      true},
+    {"verbs", "frame", 1, frameHeight,
+     [](Program& program, int32_t) { program.mainScreen.commandBar.render(); }, true},
     {"end", "frame", 1, frameHeight,
      [](Program& program, int32_t) {
          program.endScreen.fadeIn = 248;
@@ -97,7 +101,7 @@ int main(int argc, char** argv) {
         screen = std::strcmp(s.name, name) == 0 ? &s : screen;
     }
     if ((argc != 2 && argc != 3) || screen == nullptr) {
-        std::fputs("usage: frame-check SHOT.xwd [boot|cracktro|trainer|panel|end]\n", stderr);
+        std::fputs("usage: frame-check SHOT.xwd [boot|cracktro|trainer|panel|verbs|end]\n", stderr);
         return 2;
     }
     XwdImage shot;
@@ -118,6 +122,7 @@ int main(int argc, char** argv) {
     }
     program->cracktro.load(0); // its logos, sine table and scroller text
     program->mainScreen.playerPanel.load(program->interfaceArchive);
+    program->mainScreen.commandBar.load(program->interfaceArchive);
     program->geometry = computeFrameGeometry(shot.width, shot.height);
     const FrameGeometry& geometry = program->geometry;
     const int32_t shotRows = geometry.frameOffsetY + screen->frameRows * geometry.frameScale;

@@ -40,13 +40,40 @@ int usageError(std::ostream& err, const std::string& problem) {
     return statusUsage;
 }
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+enum class FileRead { whole, cannotRead, tooLarge };
+
+// Reads the file whole, refusing one of more than limitBytes before it is held in memory: a
+// regular file by its size, anything else (a device, a pipe) once more than that has come.
+FileRead readFileUpTo(const std::string& path, size_t limitBytes, std::vector<uint8_t>& bytes) {
+    std::error_code error;
+    const bool regular = fs::is_regular_file(path, error);
+    const uintmax_t sizeBytes = regular ? fs::file_size(path, error) : 0;
+    if (error) {
+        return FileRead::cannotRead;
+    }
+    if (sizeBytes > limitBytes) {
+        return FileRead::tooLarge;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return false;
+        return FileRead::cannotRead;
     }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    // Room for all that can come, reserved once: growing past the limit by doubling would
+    // briefly hold twice as much.
+    std::vector<char> chunk(64 * 1024);
+    bytes.clear();
+    bytes.reserve(regular ? static_cast<size_t>(sizeBytes) : limitBytes + chunk.size());
+    while (bytes.size() <= limitBytes) {
+        file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        bytes.insert(bytes.end(), chunk.data(), chunk.data() + file.gcount());
+        if (!file) {
+            break;
+        }
+    }
+    if (file.bad()) {
+        return FileRead::cannotRead;
+    }
+    return bytes.size() > limitBytes ? FileRead::tooLarge : FileRead::whole;
 }
 
 bool writeWholeFile(const fs::path& path, const uint8_t* data, size_t lengthBytes) {
@@ -109,11 +136,13 @@ int pack(const std::string& archivePath, const std::vector<std::string>& files, 
         names.push_back(key);
 
         std::vector<uint8_t> bytes;
-        if (!readWholeFile(path, bytes)) {
+        switch (readFileUpTo(path, static_cast<size_t>(maxEntryBytes), bytes)) {
+        case FileRead::whole:
+            break;
+        case FileRead::cannotRead:
             err << path << ": cannot read\n";
             return statusFailure;
-        }
-        if (bytes.size() > static_cast<size_t>(maxEntryBytes)) {
+        case FileRead::tooLarge:
             err << path << ": larger than 256 MiB, the most an entry may hold\n";
             return statusFailure;
         }
@@ -169,38 +198,54 @@ std::vector<std::string> entryNames(const PackArchive& archive) {
     return names;
 }
 
-// Reads one entry through the reader and checks that it unpacked completely to its declared
-// size. False with the reason in `problem`.
-bool readIntact(PackArchive& archive, const std::string& name, std::vector<uint8_t>& bytes,
-                std::string& problem) {
+// One line on a bad entry, written at once: a damaged directory may name a great many, and
+// the error stream is unbuffered.
+void reportEntry(std::ostream& err, const std::string& archivePath, const std::string& name,
+                 const std::string& problem) {
+    err << archivePath + ": " + name + ": " + problem + '\n';
+}
+
+// Unpacks one entry through the reader, which checks its sizes and place against the file
+// before it allocates anything, and checks that it unpacked completely to its declared size.
+// The entry with its bytes, or nullptr with the reason in `problem`.
+PackEntry* unpackIntact(PackArchive& archive, const std::string& name, std::string& problem) {
     if (name.find('/') != std::string::npos) {
         problem = "has a '/' in its name, which the reader looks up as '\\'";
-        return false;
+        return nullptr;
     }
     const int32_t declaredBytes = archive.entry(name.c_str()).uncompressedSize;
-    bytes.assign(declaredBytes > 0 ? static_cast<size_t>(declaredBytes) : 0, 0);
-    if (declaredBytes < 0 || !archive.read(name.c_str(), bytes.data(), declaredBytes)) {
-        problem = "cannot be read: its place or sizes do not fit the file";
-        return false;
+    PackEntry* entry = archive.unpack(name.c_str());
+    if (entry == nullptr) {
+        problem = "is damaged: its place or sizes do not fit the file";
+        return nullptr;
     }
-    const PackEntry& entry = archive.entry(name.c_str());
-    switch (entry.stream) {
+    switch (entry->stream) {
     case StreamState::Complete:
         break;
     case StreamState::Overflowing:
         problem = "holds more than its declared " + std::to_string(declaredBytes) + " bytes";
-        return false;
+        return nullptr;
     case StreamState::Damaged:
     case StreamState::NotInflated:
         problem = "is damaged: its data does not unpack or its checksum is wrong";
-        return false;
+        return nullptr;
     }
-    if (entry.uncompressedSize != declaredBytes) {
-        problem = "holds " + std::to_string(entry.uncompressedSize) + " bytes, not the declared " +
+    if (entry->uncompressedSize != declaredBytes) {
+        problem = "holds " + std::to_string(entry->uncompressedSize) + " bytes, not the declared " +
                   std::to_string(declaredBytes);
-        return false;
+        return nullptr;
     }
-    return true;
+    return entry;
+}
+
+// Drops an entry's cached bytes once they are checked or written, so that a run holds one
+// entry's at a time, however many entries share a large blob.
+void forgetBytes(PackArchive& archive, const std::string& name) {
+    if (archive.contains(name.c_str())) {
+        PackEntry& entry = archive.entry(name.c_str());
+        entry.compressedData.reset();
+        entry.data.reset();
+    }
 }
 
 int list(const std::string& archivePath, std::ostream& out, std::ostream& err) {
@@ -229,21 +274,23 @@ int extract(const std::string& archivePath, std::vector<std::string> names,
     fs::create_directories(targetDirectory, error);
     int status = statusSuccess;
     for (const std::string& name : names) {
-        std::vector<uint8_t> bytes;
         std::string problem;
         if (!archive.contains(name.c_str())) {
             problem = "no such entry";
         } else if (const char* nameFault = nameProblem(name)) {
             problem = std::string("cannot be written as a file: ") + nameFault;
-        } else if (readIntact(archive, name, bytes, problem)) {
+        } else if (const PackEntry* entry = unpackIntact(archive, name, problem)) {
             fs::path target = fs::path(targetDirectory) / name;
-            if (!writeWholeFile(target, bytes.data(), bytes.size())) {
+            if (!writeWholeFile(target, entry->data.get(),
+                                static_cast<size_t>(entry->uncompressedSize))) {
                 err << target.string() << ": cannot write\n";
                 status = statusFailure;
             }
+            forgetBytes(archive, name);
             continue;
         }
-        err << archivePath << ": " << name << ": " << problem << '\n';
+        forgetBytes(archive, name);
+        reportEntry(err, archivePath, name, problem);
         status = statusFailure;
     }
     return status;
@@ -257,12 +304,12 @@ int verify(const std::string& archivePath, std::ostream& out, std::ostream& err)
     int badEntries = 0;
     const std::vector<std::string> names = entryNames(archive);
     for (const std::string& name : names) {
-        std::vector<uint8_t> bytes;
         std::string problem;
-        if (!readIntact(archive, name, bytes, problem)) {
-            err << archivePath << ": " << name << ": " << problem << '\n';
+        if (unpackIntact(archive, name, problem) == nullptr) {
+            reportEntry(err, archivePath, name, problem);
             ++badEntries;
         }
+        forgetBytes(archive, name);
     }
     if (badEntries > 0) {
         return statusFailure;
