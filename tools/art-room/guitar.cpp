@@ -56,14 +56,14 @@ uint32_t guitarColour(float x, float y) {
 
 } // namespace
 
-void drawGuitar(Canvas& canvas, Point centre, float degrees) {
+void drawGuitar(Canvas& canvas, Point centre, float degrees, float scale) {
     Canvas layer(canvas.width, canvas.height);
     for (int32_t py = 0; py < canvas.height; ++py) {
         for (int32_t px = 0; px < canvas.width; ++px) {
             Point local = rotated({static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f},
                                   centre, -degrees);
-            float x = local.x - centre.x;
-            float y = local.y - centre.y;
+            float x = (local.x - centre.x) / scale;
+            float y = (local.y - centre.y) / scale;
             if (std::fabs(x) > 7.0f || y < -26.0f || y > 8.0f) {
                 continue;
             }

@@ -5,8 +5,10 @@
 #include "paint.h"
 
 // Draws the guitar with its body's centre at `centre` and its neck pointing `degrees` away
-// from straight up (positive leans the neck to the right), outlined, over what is there.
-void drawGuitar(Canvas& canvas, Point centre, float degrees);
+// from straight up (positive leans the neck to the right), outlined, over what is there. The
+// room draws it at its own size (scale 1, about 34 pixels from the head to the body's end);
+// the program's icon draws it larger or smaller.
+void drawGuitar(Canvas& canvas, Point centre, float degrees, float scale = 1.0f);
 
 // The guitar prop's picture: where in it the body's centre lies and how far the guitar leans
 // on its stand. The pick-up starts from exactly this picture.
