@@ -24,8 +24,9 @@ struct Library {
     Mixer mixer;
 };
 
-// Constant-initialised, so that it outlives every object that frees channels at exit.
-constinit Library library;
+// Never destroyed, so that it outlives every object that frees channels at exit. (It cannot be
+// a constant-initialised static everywhere: std::mutex has no constant constructor on Windows.)
+Library& library = *new Library;
 
 // The device's callback: the mixer renders straight into the device's buffer.
 void SDLCALL fillOutput(void*, Uint8* stream, int lengthBytes) {
