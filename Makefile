@@ -5,6 +5,7 @@ BUILD_DIR    := build
 SANITIZE_DIR := build-sanitize
 TSAN_DIR     := build-tsan
 FUZZ_DIR     := build-fuzz
+WINDOWS_DIR  := build-windows
 FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc)
 
@@ -16,7 +17,14 @@ PACKAGES := cmake make g++ pkg-config \
 # The fuzz build's compiler and libFuzzer, installed by `make fuzz` only.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
-.PHONY: all deps build run test test-sanitize bench fuzz music-report contact-sheet demo
+# The Windows build: Debian's MinGW-w64 cross compilers (posix threads) and GoogleTest's
+# sources; its tests run under Wine, the window test on Xvfb.
+WINDOWS_PACKAGES := gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix \
+                    binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest
+WINE_PACKAGES    := wine64 wine xvfb xauth xdotool x11-apps
+
+.PHONY: all deps build run test test-sanitize bench fuzz music-report contact-sheet demo \
+        windows test-windows
 
 all: build
 
@@ -78,3 +86,25 @@ demo: build
 	@cmake --build $(BUILD_DIR) --target demo
 	@mkdir -p docs && cp $(BUILD_DIR)/demo/strip.png docs/story-strip.png && \
 	    cp $(BUILD_DIR)/demo/07-rockout.png docs/room.png
+
+# The Windows release, build-windows/crush-and-shatter-windows-x64.zip: the libraries built once
+# from Debian's sources into a cache (tools/cross/build-libs.sh), the programs cross-compiled
+# and linked statically, the archives made by the native build.
+windows: deps
+	@tools/install-deps.sh $(WINDOWS_PACKAGES)
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD_DIR) -j$(JOBS) --target archives windows-icon
+	@prefix=$$(tools/cross/build-libs.sh windows-x64) && \
+	    cmake -S . -B $(WINDOWS_DIR) -DCMAKE_BUILD_TYPE=Release \
+	        -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/tools/cross/windows-x64.cmake \
+	        -DCAS_CROSS_PREFIX="$$prefix" -DCAS_HOST_BUILD_DIR=$(CURDIR)/$(BUILD_DIR) >/dev/null
+	@cmake --build $(WINDOWS_DIR) -j$(JOBS) --target windows-release
+	@echo "Written: $(WINDOWS_DIR)/crush-and-shatter-windows-x64.zip"
+
+# Every unit and headless test cross-built and run under Wine, the packer's round trip, and
+# the unzipped release in a real window under Wine on Xvfb.
+test-windows: windows
+	@tools/install-deps.sh $(WINE_PACKAGES)
+	@cmake --build $(BUILD_DIR) -j$(JOBS) --target frame-check
+	@cmake --build $(WINDOWS_DIR) -j$(JOBS)
+	@tests/windows/run.sh $(WINDOWS_DIR) $(BUILD_DIR)
