@@ -224,7 +224,10 @@ cross_build_prefix() {
         started=$SECONDS
         local source
         source=$(cross_unpack "$library" "$work")
-        if ! (cd "$source" && "build_$library" "$stage") >"$log" 2>&1; then
+        # Run apart (not as a condition, which would switch off set -e inside), so that the
+        # first failing step of a recipe fails the library.
+        (cd "$source" && "build_$library" "$stage") >"$log" 2>&1 &
+        if ! wait $!; then
             echo "----- the last lines of $log:" >&2
             tail -n 25 "$log" >&2
             cross_fail "building $what failed; the whole log is in $log"
@@ -252,7 +255,8 @@ cross_build_prefix() {
 # The whole sequence for the target whose recipe is loaded: toolchain packages, sources, the
 # prefix in the cache (built unless it is there). Prints the prefix on standard output.
 cross_build_libraries() {
-    "$CROSS_TOOLS_DIR/../install-deps.sh" "${TARGET_PACKAGES[@]}" >&2
+    # The sources come as .tar.xz, .tar.gz and .tar.bz2.
+    "$CROSS_TOOLS_DIR/../install-deps.sh" xz-utils bzip2 "${TARGET_PACKAGES[@]}" >&2
     local prefix
     prefix="$CROSS_CACHE_DIR/libs/$CROSS_TARGET-$(cross_prefix_key)"
     if [ ! -d "$prefix" ]; then
