@@ -5,6 +5,7 @@ BUILD_DIR    := build
 SANITIZE_DIR := build-sanitize
 TSAN_DIR     := build-tsan
 FUZZ_DIR     := build-fuzz
+WINDOWS_DIR  := build-windows
 FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc)
 PREFIX       ?= /usr/local
@@ -22,8 +23,14 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 PACKAGE_PACKAGES      := dpkg-dev file
 PACKAGE_TEST_PACKAGES := lintian desktop-file-utils appstream
 
+# The Windows build: Debian's MinGW-w64 cross compilers (posix threads) and GoogleTest's
+# sources; its tests run under Wine, the window test on Xvfb.
+WINDOWS_PACKAGES := gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix \
+                    binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest
+WINE_PACKAGES    := wine64 wine xvfb xauth xdotool x11-apps
+
 .PHONY: all deps build run test test-sanitize approve-frames bench fuzz music-report \
-        contact-sheet demo install uninstall package test-package
+        contact-sheet demo install uninstall package test-package windows test-windows
 
 all: build
 
@@ -120,3 +127,25 @@ test-package: package
 	@tools/install-deps.sh $(PACKAGE_TEST_PACKAGES)
 	@tests/install/package_test.sh $(BUILD_DIR)/crush-and-shatter_*.deb $(BUILD_DIR) \
 	    $(BUILD_DIR)/tests/window/frame-check
+
+# The Windows release, build-windows/crush-and-shatter-windows-x64.zip: the libraries built once
+# from Debian's sources into a cache (tools/cross/build-libs.sh), the programs cross-compiled
+# and linked statically, the archives made by the native build.
+windows: deps
+	@tools/install-deps.sh $(WINDOWS_PACKAGES)
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD_DIR) -j$(JOBS) --target archives windows-icon
+	@prefix=$$(tools/cross/build-libs.sh windows-x64) && \
+	    cmake -S . -B $(WINDOWS_DIR) -DCMAKE_BUILD_TYPE=Release \
+	        -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/tools/cross/windows-x64.cmake \
+	        -DCAS_CROSS_PREFIX="$$prefix" -DCAS_HOST_BUILD_DIR=$(CURDIR)/$(BUILD_DIR) >/dev/null
+	@cmake --build $(WINDOWS_DIR) -j$(JOBS) --target windows-release
+	@echo "Written: $(WINDOWS_DIR)/crush-and-shatter-windows-x64.zip"
+
+# Every unit and headless test cross-built and run under Wine, the packer's round trip, and
+# the unzipped release in a real window under Wine on Xvfb.
+test-windows: windows
+	@tools/install-deps.sh $(WINE_PACKAGES)
+	@cmake --build $(BUILD_DIR) -j$(JOBS) --target frame-check
+	@cmake --build $(WINDOWS_DIR) -j$(JOBS)
+	@tests/windows/run.sh $(WINDOWS_DIR) $(BUILD_DIR)

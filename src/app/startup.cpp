@@ -18,19 +18,21 @@ bool startUp(Program& program, const PlatformCalls& platform) {
     case SetupResult::Cancel:
         return false;
     case SetupResult::NoDisplay:
-        std::fputs("display: cannot open\n", stderr);
+        platform.reportFatal("display: cannot open");
         return false;
     }
     // Smaller modes cannot hold the frame: the enlargement would write outside the window.
     if (settings.width < frameWidth || settings.height < frameHeight) {
-        std::fprintf(stderr, "display: %dx%d is smaller than the %dx%d frame\n", settings.width,
-                     settings.height, frameWidth, frameHeight);
+        char sentence[96];
+        std::snprintf(sentence, sizeof sentence, "display: %dx%d is smaller than the %dx%d frame",
+                      settings.width, settings.height, frameWidth, frameHeight);
+        platform.reportFatal(sentence);
         return false;
     }
 
     // Every picture, font and sound of the screens comes from the interface archive.
     if (!program.interfaceArchive.open("interface.qar")) {
-        std::fputs("interface.qar: cannot open\n", stderr);
+        platform.reportFatal("interface.qar: cannot open");
         return false;
     }
 
@@ -46,7 +48,9 @@ bool startUp(Program& program, const PlatformCalls& platform) {
     };
     for (const FontFiles& f : fonts) {
         if (!loadFont(program.interfaceArchive, f.font, f.description, f.atlas)) {
-            std::fprintf(stderr, "%s: cannot load\n", f.description);
+            char sentence[64];
+            std::snprintf(sentence, sizeof sentence, "%s: cannot load", f.description);
+            platform.reportFatal(sentence);
             return false;
         }
     }

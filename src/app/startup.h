@@ -5,7 +5,8 @@
 #include "app/program.h"
 #include "platform/display.h"
 
-// Runs every start-up step; false when an essential one failed (the reason is on stderr).
+// Runs every start-up step; false when an essential one failed (its reason handed to the
+// platform's reportFatal).
 bool startUp(Program& program, const PlatformCalls& platform);
 
 // Releases the window buffer, the display, the interface archive's entries and the dialog's

@@ -24,8 +24,9 @@ struct Library {
     Mixer mixer;
 };
 
-// Constant-initialised, so that it outlives every object that frees channels at exit.
-constinit Library library;
+// Never destroyed, so that it outlives every object that frees channels at exit. (It cannot be
+// a constant-initialised static everywhere: std::mutex has no constant constructor on Windows.)
+Library& library = *new Library;
 
 // The next frames of the output, under the lock. A paused output is silence and mixes
 // nothing, so that no channel moves on and no end is found after the pause: the device may

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <initializer_list>
 
@@ -17,8 +18,8 @@ struct Display {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    bool vsync = false;             // the renderer waits for the display's refresh itself
-    uint32_t refreshPeriodMs = 16;  // one refresh of the display
+    bool vsync = false;            // the renderer waits for the display's refresh itself
+    uint32_t refreshPeriodMs = 16; // one refresh of the display
     uint64_t lastPresentTicksMs = 0;
 };
 
@@ -160,14 +161,24 @@ bool translateEvent(const SDL_Event& event, SDL_Window* window, WindowMessage& m
     }
 }
 
+// Reports why the display could not be made, as one sentence, and fails.
+[[gnu::format(printf, 1, 2)]] bool displayFailed(const char* format, ...) {
+    char sentence[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(sentence, sizeof sentence, format, arguments);
+    va_end(arguments);
+    reportFatal(sentence);
+    return false;
+}
+
 } // namespace
 
 bool createDisplay(InputState& input, int32_t width, int32_t height) {
     input.width = width;
     input.height = height;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "display: cannot open (%s)\n", SDL_GetError());
-        return false;
+        return displayFailed("display: cannot open (%s)", SDL_GetError());
     }
     input.display = new Display;
     Display& display = *input.display;
@@ -181,15 +192,13 @@ bool createDisplay(InputState& input, int32_t width, int32_t height) {
     display.refreshPeriodMs = desktop.refresh_rate > 0 ? 1000u / desktop.refresh_rate : 16u;
     display.window = SDL_CreateWindow("rkWindow", x, y, width, height, SDL_WINDOW_HIDDEN);
     if (display.window == nullptr) {
-        std::fprintf(stderr, "display: cannot create the window (%s)\n", SDL_GetError());
-        return false;
+        return displayFailed("display: cannot create the window (%s)", SDL_GetError());
     }
 
     if (input.fullscreen) {
         if (!enterFullscreen(input, display.window)) {
-            std::fprintf(stderr, "display: no %dx%d fullscreen mode at 32, 24 or 16 bits\n",
-                         width, height);
-            return false;
+            return displayFailed("display: no %dx%d fullscreen mode at 32, 24 or 16 bits", width,
+                                 height);
         }
         SDL_ShowWindow(display.window);
     } else {
@@ -204,9 +213,8 @@ bool createDisplay(InputState& input, int32_t width, int32_t height) {
     readRectangles(display.window, input.windowRect, input.clientRect, input.clientScreenRect);
 
     if (!createPresentation(display, input)) {
-        std::fprintf(stderr, "display: cannot present at %d bits (%s)\n", input.pixelDepth,
-                     SDL_GetError());
-        return false;
+        return displayFailed("display: cannot present at %d bits (%s)", input.pixelDepth,
+                             SDL_GetError());
     }
     SDL_ShowCursor(SDL_DISABLE);
     SDL_DisableScreenSaver();
@@ -279,5 +287,5 @@ uint32_t tickCountMs() {
     return SDL_GetTicks();
 }
 
-const PlatformCalls realPlatform = {showSetupDialog, createDisplay,  presentFrame,
-                                    pumpMessage,     destroyDisplay, tickCountMs};
+const PlatformCalls realPlatform = {showSetupDialog, createDisplay, presentFrame, pumpMessage,
+                                    destroyDisplay,  tickCountMs,   reportFatal};

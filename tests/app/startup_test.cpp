@@ -60,15 +60,41 @@ TEST(StartUp, FailedStartsEndWithStatusZero) {
     }
 }
 
+// A start that fails for want of a display tells the person why; Cancel says nothing.
+TEST(StartUp, AFailedStartSaysWhatFailed) {
+    struct Case {
+        SetupResult dialogResult;
+        DisplayMode mode;
+        const char* report; // nullptr: nothing is said
+    };
+    const Case cases[] = {
+        {SetupResult::Cancel, {640, 400}, nullptr},
+        {SetupResult::NoDisplay, {640, 400}, "display: cannot open"},
+        {SetupResult::Run, {319, 200}, "display: 319x200 is smaller than the 320x200 frame"},
+        {SetupResult::Run, {320, 199}, "display: 320x199 is smaller than the 320x200 frame"},
+    };
+    for (const Case& c : cases) {
+        FakePlatform platform;
+        platform.dialogResult = c.dialogResult;
+        platform.dialogMode = c.mode;
+        auto program = std::make_unique<Program>();
+        EXPECT_EQ(runProgram(*program, platform.calls()), 0);
+        std::vector<std::string> expected;
+        if (c.report != nullptr) {
+            expected.emplace_back(c.report);
+        }
+        EXPECT_EQ(platform.fatalReports, expected);
+    }
+}
+
 TEST(StartUp, WithoutTheInterfaceArchiveNoDisplayOpens) {
     TempDir empty;
     CurrentDirectory inEmpty(empty.path);
     FakePlatform platform;
     platform.messages.push_back({MessageType::KeyDown, keyEscape});
     auto program = std::make_unique<Program>();
-    testing::internal::CaptureStderr();
     EXPECT_EQ(runProgram(*program, platform.calls()), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "interface.qar: cannot open\n");
+    EXPECT_EQ(platform.fatalReports, std::vector<std::string>{"interface.qar: cannot open"});
     EXPECT_EQ(platform.createdDisplays, 0);
 }
 
@@ -97,12 +123,12 @@ TEST(StartUp, AFontThatCannotLoadEndsTheStartBeforeTheDisplay) {
     const Case cases[] = {
         {{"c64font.fnt", "c64font_0.png", "silkywonderland_0.png", "sfintermosaic.fnt",
           "sfintermosaic_0.png"},
-         "silkywonderland.fnt: cannot load\n"},
+         "silkywonderland.fnt: cannot load"},
         {{"c64font.fnt", "silkywonderland.fnt", "silkywonderland_0.png"},
-         "c64font.fnt: cannot load\n"},
+         "c64font.fnt: cannot load"},
         {{"c64font.fnt", "c64font_0.png", "silkywonderland.fnt", "silkywonderland_0.png",
           "sfintermosaic.fnt"},
-         "sfintermosaic.fnt: cannot load\n"},
+         "sfintermosaic.fnt: cannot load"},
     };
     for (const Case& c : cases) {
         TempDir directory;
@@ -110,9 +136,8 @@ TEST(StartUp, AFontThatCannotLoadEndsTheStartBeforeTheDisplay) {
         CurrentDirectory inside(directory.path);
         FakePlatform platform;
         auto program = std::make_unique<Program>();
-        testing::internal::CaptureStderr();
         EXPECT_EQ(runProgram(*program, platform.calls()), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+        EXPECT_EQ(platform.fatalReports, std::vector<std::string>{c.message});
         EXPECT_EQ(platform.createdDisplays, 0);
     }
 }

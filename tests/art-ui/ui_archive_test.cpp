@@ -13,7 +13,8 @@
 
 namespace {
 
-const std::string drawnDir = "assets/interface/";
+// Where the generator drew them (a build folder's assets, not necessarily this one's).
+const std::string drawnDir = UI_ASSET_DIR "/";
 
 // Every picture the interface generator supplies, by the names the screens ask for.
 std::vector<std::string> interfacePictureNames() {

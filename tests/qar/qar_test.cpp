@@ -219,7 +219,7 @@ TEST_F(DamagedArchiveTest, ExtractWritesOnlyIntactEntriesWithPlainNames) {
     EXPECT_EQ(lineCount(run.err), 8u) << run.err;
     std::vector<std::string> written;
     for (const auto& item : fs::recursive_directory_iterator(dir.file("deep"))) {
-        written.push_back(fs::relative(item.path(), dir.file("deep")).string());
+        written.push_back(fs::relative(item.path(), dir.file("deep")).generic_string());
     }
     EXPECT_EQ(written, (std::vector<std::string>{"out", "out/good.txt"}));
     EXPECT_EQ(qar({"extract", archive, "absent.txt", "-C", out}).status, 1);

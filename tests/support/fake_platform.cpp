@@ -47,6 +47,10 @@ uint32_t fakeTickCountMs() {
     return current->nowMs;
 }
 
+void fakeReportFatal(const char* sentence) {
+    current->fatalReports.emplace_back(sentence);
+}
+
 } // namespace
 
 FakePlatform::FakePlatform() {
@@ -59,6 +63,6 @@ FakePlatform::~FakePlatform() {
 }
 
 PlatformCalls FakePlatform::calls() const {
-    return {fakeShowSetupDialog, fakeCreateDisplay,  fakePresentFrame,
-            fakePumpMessage,     fakeDestroyDisplay, fakeTickCountMs};
+    return {fakeShowSetupDialog, fakeCreateDisplay, fakePresentFrame, fakePumpMessage,
+            fakeDestroyDisplay,  fakeTickCountMs,   fakeReportFatal};
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 struct FakePlatform {
@@ -16,11 +17,12 @@ struct FakePlatform {
     bool dialogFullscreen = false;
     bool displayFails = false;
     int32_t displayDepth = 32;
-    std::deque<WindowMessage> messages;  // taken one per pumpMessage
+    std::deque<WindowMessage> messages; // taken one per pumpMessage
     int createdDisplays = 0;
     int destroyedDisplays = 0;
     int presentedFrames = 0;
-    std::vector<uint32_t> lastPresented; // copy of the last presented window buffer
+    std::vector<uint32_t> lastPresented;   // copy of the last presented window buffer
+    std::vector<std::string> fatalReports; // every sentence handed to reportFatal
 
     FakePlatform();
     ~FakePlatform();

@@ -10,8 +10,11 @@
 //   verbs     the room's verb bar of old-school mode with no verb chosen, whatever the room
 //             above it shows;
 //   end       the closing picture once it has faded in.
-// Usage: frame-check SHOT.xwd [boot|cracktro|trainer|panel|verbs|end], run beside interface.qar;
-// the boot screen when none is named. Exit 0 when the shot matches.
+// Usage: frame-check SHOT.xwd [boot|cracktro|trainer|panel|verbs|end [X Y WIDTH HEIGHT]], run
+// beside interface.qar; the boot screen when none is named. The shot is the window's client
+// area, or holds it at (X, Y) with the given size, where only its part inside the shot is
+// compared (a window with a caption on a screen of its own size reaches past the screen). Exit 0
+// when the shot matches.
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "render/blit.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -30,21 +34,34 @@ constexpr int32_t greetingsTopRow = 123;
 // A frame pixel no picture draws (its alpha is 0): pixels left at it are not compared.
 constexpr uint32_t notDrawn = 0x00123456;
 
-// Pixels of the shot's first `rows` rows that differ from the window buffer as the display
-// shows it, counted up to `limit`; pixels of the window buffer left at notDrawn are skipped.
-long countDifferences(const XwdImage& shot, const std::vector<uint32_t>& window, int32_t rows,
-                      long limit) {
+// Where the window's client area lies in the shot.
+struct WindowPlace {
+    int32_t x, y, width, height;
+};
+
+// Pixels of the window's first `rows` rows, as far as they lie inside the shot, that differ from
+// the window buffer as the display shows it, counted up to `limit`; pixels of the window buffer
+// left at notDrawn are skipped.
+long countDifferences(const XwdImage& shot, const WindowPlace& place,
+                      const std::vector<uint32_t>& window, int32_t rows, long limit) {
     long differences = 0;
-    size_t pixels = std::min(window.size(), static_cast<size_t>(rows) * shot.width);
-    for (size_t i = 0; i < pixels && differences < limit; ++i) {
-        uint32_t pixel = window[i];
-        if (pixel == notDrawn) {
+    for (int32_t wy = 0; wy < std::min(rows, place.height) && differences < limit; ++wy) {
+        int32_t sy = place.y + wy;
+        if (sy < 0 || sy >= shot.height) {
             continue;
         }
-        uint32_t expected = ((pixel >> 16 & 0xFF) >> (8 - shot.redBits)) << 16 |
-                            ((pixel >> 8 & 0xFF) >> (8 - shot.greenBits)) << 8 |
-                            ((pixel & 0xFF) >> (8 - shot.blueBits));
-        differences += shot.channels[i] != expected ? 1 : 0;
+        for (int32_t wx = 0; wx < place.width; ++wx) {
+            int32_t sx = place.x + wx;
+            uint32_t pixel = window[static_cast<size_t>(wy) * place.width + wx];
+            if (sx < 0 || sx >= shot.width || pixel == notDrawn) {
+                continue;
+            }
+            uint32_t expected = ((pixel >> 16 & 0xFF) >> (8 - shot.redBits)) << 16 |
+                                ((pixel >> 8 & 0xFF) >> (8 - shot.greenBits)) << 8 |
+                                ((pixel & 0xFF) >> (8 - shot.blueBits));
+            differences +=
+                shot.channels[static_cast<size_t>(sy) * shot.width + sx] != expected ? 1 : 0;
+        }
     }
     return differences;
 }
@@ -95,13 +112,15 @@ const Screen screens[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* name = argc == 3 ? argv[2] : "boot";
+    const char* name = argc >= 3 ? argv[2] : "boot";
     const Screen* screen = nullptr;
     for (const Screen& s : screens) {
         screen = std::strcmp(s.name, name) == 0 ? &s : screen;
     }
-    if ((argc != 2 && argc != 3) || screen == nullptr) {
-        std::fputs("usage: frame-check SHOT.xwd [boot|cracktro|trainer|panel|verbs|end]\n", stderr);
+    if ((argc != 2 && argc != 3 && argc != 7) || screen == nullptr) {
+        std::fputs("usage: frame-check SHOT.xwd [boot|cracktro|trainer|panel|verbs|end "
+                   "[X Y WIDTH HEIGHT]]\n",
+                   stderr);
         return 2;
     }
     XwdImage shot;
@@ -123,27 +142,35 @@ int main(int argc, char** argv) {
     program->cracktro.load(0); // its logos, sine table and scroller text
     program->mainScreen.playerPanel.load(program->interfaceArchive);
     program->mainScreen.commandBar.load(program->interfaceArchive);
-    program->geometry = computeFrameGeometry(shot.width, shot.height);
+    WindowPlace place{0, 0, shot.width, shot.height};
+    if (argc == 7) {
+        place = {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])};
+        if (place.width < frameWidth || place.height < frameHeight) {
+            std::fputs("frame-check: the window is smaller than the frame\n", stderr);
+            return 2;
+        }
+    }
+    program->geometry = computeFrameGeometry(place.width, place.height);
     const FrameGeometry& geometry = program->geometry;
-    const int32_t shotRows = geometry.frameOffsetY + screen->frameRows * geometry.frameScale;
-    std::vector<uint32_t> window(static_cast<size_t>(shot.width) * shot.height, 0);
+    const int32_t windowRows = geometry.frameOffsetY + screen->frameRows * geometry.frameScale;
+    std::vector<uint32_t> window(static_cast<size_t>(place.width) * place.height, 0);
 
     long fewest = static_cast<long>(window.size());
     for (int32_t candidate = 0; candidate < screen->candidates; ++candidate) {
         std::fill(std::begin(program->framebuffer.pixels), std::end(program->framebuffer.pixels),
                   screen->partial ? notDrawn : 0u);
         screen->draw(*program, candidate);
-        enlargeFrame(program->framebuffer, geometry, window.data(), shot.width);
-        long differences = countDifferences(shot, window, shotRows, fewest);
+        enlargeFrame(program->framebuffer, geometry, window.data(), place.width);
+        long differences = countDifferences(shot, place, window, windowRows, fewest);
         if (differences == 0) {
-            std::printf("%dx%d at %d-%d-%d bits: the %s screen at %s %d, exactly\n", shot.width,
-                        shot.height, shot.redBits, shot.greenBits, shot.blueBits, screen->name,
+            std::printf("%dx%d at %d-%d-%d bits: the %s screen at %s %d, exactly\n", place.width,
+                        place.height, shot.redBits, shot.greenBits, shot.blueBits, screen->name,
                         screen->candidateName, candidate);
             return 0;
         }
         fewest = std::min(fewest, differences);
     }
     std::printf("%dx%d: no %s of the %s screen matches; the closest differs in %ld pixels\n",
-                shot.width, shot.height, screen->candidateName, screen->name, fewest);
+                place.width, place.height, screen->candidateName, screen->name, fewest);
     return 1;
 }

@@ -2,7 +2,9 @@
 # its archives, and the helpers that drive it with xdotool and check its screen with
 # frame-check. Sets `work` (a scratch folder, removed at exit with everything started here);
 # start_xvfb sets DISPLAY, start_program sets app_pid, open_main_window sets window.
-# The sourcing script sets `frame_check` before it calls screen_shows. A program started with
+# The sourcing script sets `frame_check` before it calls screen_shows, and `window_place`
+# ("X Y WIDTH HEIGHT" of the client area) when the window does not fill the screen from its
+# top-left corner. A program started with
 # SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" writes its sound to `audio`, which the
 # audio helpers read.
 
@@ -123,7 +125,8 @@ open_main_window() {
 screen_shows() {
     for _ in 1 2 3; do
         xwd -root -silent >"$work/shot.xwd" || fail "xwd could not take a screenshot"
-        if "$frame_check" "$work/shot.xwd" "$1" >"$work/frame-check.log"; then
+        # shellcheck disable=SC2086 # the place is four numbers, or nothing
+        if "$frame_check" "$work/shot.xwd" "$1" ${window_place:-} >"$work/frame-check.log"; then
             return 0
         fi
     done

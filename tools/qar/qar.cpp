@@ -76,7 +76,10 @@ FileRead readFileUpTo(const std::string& path, size_t limitBytes, std::vector<ui
     return bytes.size() > limitBytes ? FileRead::tooLarge : FileRead::whole;
 }
 
-bool writeWholeFile(const fs::path& path, const uint8_t* data, size_t lengthBytes) {
+// Files are read and written by their names as given (narrow strings), so that a name reaches
+// the system the same way whichever way it is used; on Windows a path object would convert it
+// differently from the file streams' narrow names.
+bool writeWholeFile(const std::string& path, const uint8_t* data, size_t lengthBytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(lengthBytes));
     file.close();
@@ -159,7 +162,7 @@ int pack(const std::string& archivePath, const std::vector<std::string>& files, 
     }
 
     // Written beside the target and renamed, so that an archive is never left half written.
-    fs::path temporary = archivePath + ".partial";
+    const std::string temporary = archivePath + ".partial";
     std::error_code error;
     if (writeWholeFile(temporary, writer.bytes.data(), writer.bytes.size())) {
         fs::rename(temporary, archivePath, error);
@@ -280,10 +283,10 @@ int extract(const std::string& archivePath, std::vector<std::string> names,
         } else if (const char* nameFault = nameProblem(name)) {
             problem = std::string("cannot be written as a file: ") + nameFault;
         } else if (const PackEntry* entry = unpackIntact(archive, name, problem)) {
-            fs::path target = fs::path(targetDirectory) / name;
+            const std::string target = (fs::path(targetDirectory) / name).string();
             if (!writeWholeFile(target, entry->data.get(),
                                 static_cast<size_t>(entry->uncompressedSize))) {
-                err << target.string() << ": cannot write\n";
+                err << target << ": cannot write\n";
                 status = statusFailure;
             }
             forgetBytes(archive, name);
