@@ -167,6 +167,12 @@ TEST(WholeFrames, RoomFromTheGuitarToTheEndScreen) {
         pointAt(run, 250, 30);
         panelSheet.add(run.frame(), panelCaption(run, "seek at " + std::to_string(pixel)));
     }
+    // A seek lands a little short of its pixel, so the knob is also shown where the track got
+    // by playing: one tick on from the last seek, a tick without a rock step, so that no lamp
+    // lights by the music's level.
+    ASSERT_LT(room.rockTick, 2);
+    run.runTicks(1);
+    panelSheet.add(run.frame(), panelCaption(run, "a tick of play after the last seek"));
     for (int32_t row : {3, 5}) {
         clickTitle(run, row);
         panelSheet.add(run.frame(), panelCaption(run, "title " + std::to_string(row) + " clicked"));
