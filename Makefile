@@ -5,6 +5,7 @@ BUILD_DIR    := build
 SANITIZE_DIR := build-sanitize
 TSAN_DIR     := build-tsan
 FUZZ_DIR     := build-fuzz
+WEB_DIR      := build-web
 FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc)
 
@@ -16,7 +17,14 @@ PACKAGES := cmake make g++ pkg-config \
 # The fuzz build's compiler and libFuzzer, installed by `make fuzz` only.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
-.PHONY: all deps build run test test-sanitize bench fuzz music-report contact-sheet demo
+# The browser build: Debian's Emscripten (whose JavaScript tools find Debian's node modules
+# only through NODE_PATH) and GoogleTest's sources; its browser test drives Debian's Chromium.
+WEB_PACKAGES      := emscripten googletest python3
+WEB_TEST_PACKAGES := chromium
+EMSCRIPTEN_ENV    := NODE_PATH=/usr/share/nodejs
+
+.PHONY: all deps build run test test-sanitize bench fuzz music-report contact-sheet demo \
+        web serve-web test-web
 
 all: build
 
@@ -78,3 +86,31 @@ demo: build
 	@cmake --build $(BUILD_DIR) --target demo
 	@mkdir -p docs && cp $(BUILD_DIR)/demo/strip.png docs/story-strip.png && \
 	    cp $(BUILD_DIR)/demo/07-rockout.png docs/room.png
+
+# The show as a static site in build-web/site/: the libraries built once from Debian's sources
+# into a cache (tools/cross/build-libs.sh), the program compiled to WebAssembly, the archives
+# made by the native build.
+web: deps
+	@tools/install-deps.sh $(WEB_PACKAGES)
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD_DIR) -j$(JOBS) --target archives qar
+	@prefix=$$(tools/cross/build-libs.sh web) && \
+	    $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	        -DCAS_CROSS_PREFIX="$$prefix" -DCAS_HOST_BUILD_DIR=$(CURDIR)/$(BUILD_DIR) >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j$(JOBS) --target site
+	@echo "Written: $(WEB_DIR)/site/"
+
+# The site on this machine only, until Ctrl+C.
+serve-web: web
+	@echo "The show is at http://127.0.0.1:8080/ (Ctrl+C stops the server)"
+	@python3 -m http.server 8080 --bind 127.0.0.1 --directory $(WEB_DIR)/site
+
+# The unit and headless tests compiled to WebAssembly and run under node, then the page in
+# headless Chromium, driven through its DevTools protocol and checked against the native
+# program's frames.
+test-web: web
+	@tools/install-deps.sh $(WEB_TEST_PACKAGES)
+	@cmake --build $(BUILD_DIR) -j$(JOBS) --target frame-check story-points
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j$(JOBS)
+	@cd $(WEB_DIR) && ctest --output-on-failure
+	@tests/browser/run.sh $(WEB_DIR)/site $(BUILD_DIR)

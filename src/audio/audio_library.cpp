@@ -24,8 +24,9 @@ struct Library {
     Mixer mixer;
 };
 
-// Constant-initialised, so that it outlives every object that frees channels at exit.
-constinit Library library;
+// Made before main and never destroyed, so that it outlives every object that frees channels at
+// exit, whatever order the static objects of other files are destroyed in.
+Library& library = *new Library;
 
 // The device's callback: the mixer renders straight into the device's buffer.
 void SDLCALL fillOutput(void*, Uint8* stream, int lengthBytes) {
