@@ -1,0 +1,207 @@
+// The show in headless Chromium as a person meets it, driven through the DevTools protocol:
+// the page loads and the setup dialog appears; Run starts the boot screen, whose frames equal
+// those the native program draws; Space reaches the cracktro with the audio running and heard,
+// Space the trainer, N the room, where a click on the floor walks the actor; Escape ends the
+// show and the page says so, and "Start again" brings the dialog back, whose Escape cancels.
+// Screenshots are checked by the native build's frame-check and room-check. Prints the times
+// and sizes it measured.
+// Usage: node browser_test.mjs URL NATIVE_BUILD_DIR WORK_DIR
+import { Chromium } from "./chromium.mjs";
+import { execFileSync } from "node:child_process";
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+const [url, nativeDir, workDir] = process.argv.slice(2);
+const windowWidth = 1400, windowHeight = 1000; // the show's size: 1280x800, 4 times the frame
+const floor = { x: 122, y: 150 };               // a frame point on the ground floor
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+class Failure extends Error {}
+function expect(condition, what) {
+  if (!condition) {
+    throw new Failure(what);
+  }
+}
+
+// Runs a native check beside the archives; its output line and whether it matched.
+function nativeCheck(tool, args) {
+  try {
+    const output = execFileSync(join(nativeDir, tool), args, { cwd: nativeDir, encoding: "utf8" });
+    return { matched: true, output: output.trim() };
+  } catch (error) {
+    return { matched: false, output: `${error.stdout ?? ""}${error.stderr ?? ""}`.trim() };
+  }
+}
+
+let shots = 0;
+async function shootCanvas(page, name) {
+  const rect = await page.evaluate(`(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  })()`);
+  const path = join(workDir, `${String(++shots).padStart(2, "0")}-${name}.png`);
+  writeFileSync(path, await page.screenshot(rect));
+  return { path, rect };
+}
+
+// Takes screenshots until the check passes, for up to timeoutMs, and at least three times
+// (a check can take seconds).
+async function soonShows(page, name, tool, args, timeoutMs) {
+  const start = Date.now();
+  let result;
+  for (let tries = 1; tries <= 3 || Date.now() - start < timeoutMs; ++tries) {
+    const { path } = await shootCanvas(page, name);
+    result = nativeCheck(tool, [path, ...args]);
+    if (result.matched) {
+      console.log(`  ${name}: ${result.output}`);
+      return result;
+    }
+    await sleep(250);
+  }
+  throw new Failure(`${name}: ${result.output}`);
+}
+
+const canvasSize = (page) => page.evaluate(
+    `document.getElementById("canvas").width + "x" + document.getElementById("canvas").height`);
+
+async function run(page, measured) {
+  // The canvas's sizes as they change, timed from the start of the page's load.
+  await page.send("Page.addScriptToEvaluateOnNewDocument", { source: `
+    window.canvasSizes = [];
+    new MutationObserver((records) => {
+      for (const record of records) {
+        if (record.target.id === "canvas") {
+          canvasSizes.push({ ms: performance.now(), width: record.target.width,
+                             height: record.target.height });
+        }
+      }
+    }).observe(document, { attributes: true, subtree: true, attributeFilter: ["width"] });` });
+  await page.send("Page.navigate", { url });
+
+  console.log("The page loads and the setup dialog appears:");
+  expect(await page.waitFor(`document.getElementById("canvas").width === 330`, 60000),
+         `no setup dialog within 60 s; the page says "${await page.evaluate(
+             `document.getElementById("message").textContent`).catch(() => "")}"`);
+  measured.dialogMs = await page.evaluate(`canvasSizes.find((s) => s.width === 330).ms`);
+  const dialog = (await shootCanvas(page, "dialog-check")).rect;
+  await soonShows(page, "dialog", "tests/window/frame-check", ["dialog"], 2000);
+
+  console.log("Run starts the show at the largest size that fits, on the boot screen:");
+  const clickMs = await page.evaluate("performance.now()");
+  await page.click(dialog.x + 106 + 107, dialog.y + 108 + 13); // the Run button's centre
+  expect(await page.waitFor(`document.getElementById("canvas").width === 1280`, 10000),
+         `Run did not open the show's canvas; it is ${await canvasSize(page)}`);
+  measured.runToShowMs =
+      (await page.evaluate(`canvasSizes.find((s) => s.width === 1280).ms`)) - clickMs;
+  const { rect } = await shootCanvas(page, "show-check");
+  const first = await soonShows(page, "boot", "tests/window/frame-check", ["boot"], 3000);
+  await sleep(1000);
+  const later = await soonShows(page, "boot", "tests/window/frame-check", ["boot"], 3000);
+  const step = (result) => Number(/step (\d+)/.exec(result.output)[1]);
+  expect(step(later) > step(first), `the boot sequence stood still at step ${step(first)}`);
+
+  console.log("Space reaches the cracktro, whose music plays:");
+  await page.press(" ", "Space", 32);
+  await sleep(1000); // the boot sequence's last two steps, then a moment of the cracktro
+  await soonShows(page, "cracktro", "tests/window/frame-check", ["cracktro"], 5000);
+  expect(await page.evaluate(`crushAndShatter.program.SDL2.audioContext.state`) === "running",
+         "the audio output is not running");
+  measured.sampleRateHz = await page.evaluate(`crushAndShatter.program.SDL2.audioContext.sampleRate`);
+  expect(await page.waitFor(`crushAndShatter.outputLevel() > 0.01`, 10000),
+         "the cracktro's music is not heard");
+  measured.cracktroLevel = await page.evaluate(`crushAndShatter.outputLevel()`);
+
+  console.log("Space reaches the trainer, N the room:");
+  await page.press(" ", "Space", 32);
+  await sleep(500);
+  await soonShows(page, "trainer", "tests/window/frame-check", ["trainer"], 5000);
+  await page.press("n", "KeyN", 78);
+  const at = { x: floor.x * 4 + 2, y: floor.y * 4 + 2 };
+  await page.moveMouse(rect.x + at.x, rect.y + at.y);
+  await soonShows(page, "room", "tests/browser/room-check", ["entered", `${at.x}`, `${at.y}`], 10000);
+
+  console.log("A click on the floor walks the actor there:");
+  // Each main-loop pass timed, and each audio buffer that reached the output too late counted,
+  // while the actor walks.
+  await page.evaluate(`(() => {
+    const program = crushAndShatter.program;
+    window.passMs = [];
+    window.audioBuffers = { late: 0, all: 0 };
+    let started = 0;
+    program.preMainLoop = () => { started = performance.now(); };
+    program.postMainLoop = () => { passMs.push(performance.now() - started); };
+    const node = program.SDL2.audio.scriptProcessorNode;
+    const context = program.SDL2.audioContext;
+    const fill = node.onaudioprocess;
+    node.onaudioprocess = (event) => {
+      audioBuffers.all += 1;
+      audioBuffers.late += context.currentTime > event.playbackTime ? 1 : 0;
+      fill(event);
+    };
+  })()`);
+  await page.click(rect.x + at.x, rect.y + at.y);
+  await soonShows(page, "walked", "tests/browser/room-check", ["walked", `${at.x}`, `${at.y}`],
+                  20000);
+  const passes = await page.evaluate(`(() => {
+    crushAndShatter.program.postMainLoop = null;
+    return passMs;
+  })()`);
+  passes.sort((a, b) => a - b);
+  measured.roomPassMs = {
+    passes: passes.length,
+    median: passes[Math.floor(passes.length / 2)],
+    p95: passes[Math.floor(passes.length * 0.95)],
+    max: passes[passes.length - 1],
+  };
+  measured.audioBuffers = await page.evaluate("audioBuffers");
+
+  console.log("Escape ends the show, and the page says so:");
+  await page.press("Escape", "Escape", 27);
+  expect(await page.waitFor(
+             `document.getElementById("message").textContent === "The show is over."`, 5000),
+         "the page does not say that the show is over");
+  expect(await page.evaluate(`!document.getElementById("again").hidden`),
+         "the page does not offer to start again");
+  console.log(`  the page: "The show is over." with "Start again"`);
+
+  console.log("Start again brings the dialog back; Escape there cancels:");
+  const again = await page.evaluate(`(() => {
+    const r = document.getElementById("again").getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  })()`);
+  await page.click(again.x, again.y);
+  expect(await page.waitFor(`document.getElementById("canvas").width === 330`, 10000),
+         "Start again did not bring the setup dialog back");
+  await soonShows(page, "dialog-again", "tests/window/frame-check", ["dialog"], 2000);
+  await page.press("Escape", "Escape", 27);
+  expect(await page.waitFor(
+             `document.getElementById("message").textContent === "The show was cancelled."`, 5000),
+         "the page does not say that the show was cancelled");
+  console.log(`  the page: "The show was cancelled."`);
+}
+
+const measured = {};
+const browser = await Chromium.launch([
+  `--window-size=${windowWidth},${windowHeight}`,
+  // Headless Chromium does not let DevTools input count as the click that starts sound.
+  "--autoplay-policy=no-user-gesture-required",
+]);
+let failed = false;
+try {
+  const page = await browser.openPage(windowWidth, windowHeight);
+  try {
+    await run(page, measured);
+  } catch (error) {
+    failed = true;
+    console.log(`FAILED: ${error.message}`);
+    if (!(error instanceof Failure)) {
+      console.log(error.stack);
+    }
+    console.log(`The page's console:\n  ${page.consoleLines.slice(-20).join("\n  ")}`);
+  }
+} finally {
+  await browser.close();
+}
+console.log(`Measured: ${JSON.stringify(measured)}`);
+process.exit(failed ? 1 : 0);
