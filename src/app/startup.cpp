@@ -9,7 +9,7 @@ bool beginStartUp(Program& program, const PlatformCalls& platform) {
     // The display mode and the fullscreen choice come from the setup dialog.
     program.displaySettings.modes = GrowArray<DisplayMode>(10);
     if (!platform.openSetupDialog(program.displaySettings)) {
-        std::fputs("display: cannot open\n", stderr);
+        platform.reportFatal("display: cannot open");
         return false;
     }
     return true;
@@ -21,14 +21,16 @@ bool finishStartUp(Program& program, const PlatformCalls& platform) {
 
     // Smaller modes cannot hold the frame: the enlargement would write outside the window.
     if (settings.width < frameWidth || settings.height < frameHeight) {
-        std::fprintf(stderr, "display: %dx%d is smaller than the %dx%d frame\n", settings.width,
-                     settings.height, frameWidth, frameHeight);
+        char sentence[96];
+        std::snprintf(sentence, sizeof sentence, "display: %dx%d is smaller than the %dx%d frame",
+                      settings.width, settings.height, frameWidth, frameHeight);
+        platform.reportFatal(sentence);
         return false;
     }
 
     // Every picture, font and sound of the screens comes from the interface archive.
     if (!program.interfaceArchive.open("interface.qar")) {
-        std::fputs("interface.qar: cannot open\n", stderr);
+        platform.reportFatal("interface.qar: cannot open");
         return false;
     }
 
@@ -44,7 +46,9 @@ bool finishStartUp(Program& program, const PlatformCalls& platform) {
     };
     for (const FontFiles& f : fonts) {
         if (!loadFont(program.interfaceArchive, f.font, f.description, f.atlas)) {
-            std::fprintf(stderr, "%s: cannot load\n", f.description);
+            char sentence[64];
+            std::snprintf(sentence, sizeof sentence, "%s: cannot load", f.description);
+            platform.reportFatal(sentence);
             return false;
         }
     }

@@ -8,11 +8,11 @@
 #include "platform/display.h"
 
 // The start-up steps up to the setup dialog: a fresh mode list, and the dialog opened. False
-// when no display could be reached (the reason is on stderr).
+// when no display could be reached (the reason handed to the platform's reportFatal).
 bool beginStartUp(Program& program, const PlatformCalls& platform);
 
 // The start-up steps after the dialog's Run, from the interface archive to the first tick
-// time; false when an essential one failed (the reason is on stderr).
+// time; false when an essential one failed (its reason handed to the platform's reportFatal).
 bool finishStartUp(Program& program, const PlatformCalls& platform);
 
 // Runs every start-up step, waiting for the dialog's answer; false when the dialog was

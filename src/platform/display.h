@@ -26,6 +26,12 @@ void destroyDisplay(InputState& input);
 // The millisecond tick count since the platform started; 32-bit, wrapping.
 uint32_t tickCountMs();
 
+// Tells the person why the program cannot start, in one sentence such as
+// "interface.qar: cannot open": one line on standard error and, on Windows, where a program
+// started from Explorer has no console, the same sentence in a message box (returns when it is
+// closed).
+void reportFatal(const char* sentence);
+
 // The platform's operations as a table, so that the main loop and start-up can run on the real
 // display or, in tests, on a scripted clock, scripted messages and a captured frame.
 struct PlatformCalls {
@@ -36,6 +42,7 @@ struct PlatformCalls {
     void (*pumpMessage)(InputState& input);
     void (*destroyDisplay)(InputState& input);
     uint32_t (*tickCountMs)();
+    void (*reportFatal)(const char* sentence);
 };
 
 extern const PlatformCalls realPlatform;

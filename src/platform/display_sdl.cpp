@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <cstdarg>
 #include <cstdio>
 
 struct Display {
@@ -95,14 +96,24 @@ bool translateEvent(const SDL_Event& event, SDL_Window* window, WindowMessage& m
     }
 }
 
+// Reports why the display could not be made, as one sentence, and fails.
+[[gnu::format(printf, 1, 2)]] bool displayFailed(const char* format, ...) {
+    char sentence[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(sentence, sizeof sentence, format, arguments);
+    va_end(arguments);
+    reportFatal(sentence);
+    return false;
+}
+
 } // namespace
 
 bool createDisplay(InputState& input, int32_t width, int32_t height) {
     input.width = width;
     input.height = height;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "display: cannot open (%s)\n", SDL_GetError());
-        return false;
+        return displayFailed("display: cannot open (%s)", SDL_GetError());
     }
     input.display = new Display;
     Display& display = *input.display;
@@ -116,15 +127,13 @@ bool createDisplay(InputState& input, int32_t width, int32_t height) {
     display.refreshPeriodMs = desktop.refresh_rate > 0 ? 1000u / desktop.refresh_rate : 16u;
     display.window = createWindow("rkWindow", x, y, width, height, SDL_WINDOW_HIDDEN);
     if (display.window == nullptr) {
-        std::fprintf(stderr, "display: cannot create the window (%s)\n", SDL_GetError());
-        return false;
+        return displayFailed("display: cannot create the window (%s)", SDL_GetError());
     }
 
     if (input.fullscreen) {
         if (!enterFullscreen(input, display.window)) {
-            std::fprintf(stderr, "display: no %dx%d fullscreen mode at 32, 24 or 16 bits\n", width,
-                         height);
-            return false;
+            return displayFailed("display: no %dx%d fullscreen mode at 32, 24 or 16 bits", width,
+                                 height);
         }
         SDL_ShowWindow(display.window);
     } else {
@@ -139,9 +148,8 @@ bool createDisplay(InputState& input, int32_t width, int32_t height) {
     readRectangles(display.window, input.windowRect, input.clientRect, input.clientScreenRect);
 
     if (!openWindowPixels(display.pixels, display.window, width, height, input.pixelDepth)) {
-        std::fprintf(stderr, "display: cannot present at %d bits (%s)\n", input.pixelDepth,
-                     SDL_GetError());
-        return false;
+        return displayFailed("display: cannot present at %d bits (%s)", input.pixelDepth,
+                             SDL_GetError());
     }
     SDL_ShowCursor(SDL_DISABLE);
     SDL_DisableScreenSaver();
@@ -201,4 +209,4 @@ uint32_t tickCountMs() {
 }
 
 const PlatformCalls realPlatform = {openSetupDialog, pumpSetupDialog, createDisplay, presentFrame,
-                                    pumpMessage,     destroyDisplay,  tickCountMs};
+                                    pumpMessage,     destroyDisplay,  tickCountMs,   reportFatal};

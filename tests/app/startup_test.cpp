@@ -71,9 +71,7 @@ TEST(StartUp, FailedStartsEndWithStatusZero) {
             platform.dialogMode = c.mode;
             platform.displayFails = c.displayFails;
             auto program = std::make_unique<Program>();
-            testing::internal::CaptureStderr();
             EXPECT_EQ(run(*program, platform.calls()), 0) << c.what;
-            testing::internal::GetCapturedStderr();
             EXPECT_EQ(platform.createdDisplays, c.createdDisplays) << c.what;
             EXPECT_EQ(platform.presentedFrames, 0) << c.what;
         }
@@ -115,15 +113,49 @@ TEST(StartUp, ARunInStepsShowsTheDialogOverManyStepsThenOnePassAStep) {
     EXPECT_EQ(platform.presentedFrames, 3) << "an ended run stays ended";
 }
 
+// A start that fails for want of a display tells the person why; Cancel says nothing.
+TEST(StartUp, AFailedStartSaysWhatFailed) {
+    struct Case {
+        bool dialogOpens;
+        DialogOutcome dialogOutcome;
+        DisplayMode mode;
+        const char* report; // nullptr: nothing is said
+    };
+    const Case cases[] = {
+        {true, DialogOutcome::Cancel, {640, 400}, nullptr},
+        {false, DialogOutcome::Run, {640, 400}, "display: cannot open"},
+        {true,
+         DialogOutcome::Run,
+         {319, 200},
+         "display: 319x200 is smaller than the 320x200 frame"},
+        {true,
+         DialogOutcome::Run,
+         {320, 199},
+         "display: 320x199 is smaller than the 320x200 frame"},
+    };
+    for (const Case& c : cases) {
+        FakePlatform platform;
+        platform.dialogOpens = c.dialogOpens;
+        platform.dialogOutcome = c.dialogOutcome;
+        platform.dialogMode = c.mode;
+        auto program = std::make_unique<Program>();
+        EXPECT_EQ(runProgram(*program, platform.calls()), 0);
+        std::vector<std::string> expected;
+        if (c.report != nullptr) {
+            expected.emplace_back(c.report);
+        }
+        EXPECT_EQ(platform.fatalReports, expected);
+    }
+}
+
 TEST(StartUp, WithoutTheInterfaceArchiveNoDisplayOpens) {
     TempDir empty;
     CurrentDirectory inEmpty(empty.path);
     FakePlatform platform;
     platform.messages.push_back({MessageType::KeyDown, keyEscape});
     auto program = std::make_unique<Program>();
-    testing::internal::CaptureStderr();
     EXPECT_EQ(runProgram(*program, platform.calls()), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "interface.qar: cannot open\n");
+    EXPECT_EQ(platform.fatalReports, std::vector<std::string>{"interface.qar: cannot open"});
     EXPECT_EQ(platform.createdDisplays, 0);
 }
 
@@ -152,12 +184,12 @@ TEST(StartUp, AFontThatCannotLoadEndsTheStartBeforeTheDisplay) {
     const Case cases[] = {
         {{"c64font.fnt", "c64font_0.png", "silkywonderland_0.png", "sfintermosaic.fnt",
           "sfintermosaic_0.png"},
-         "silkywonderland.fnt: cannot load\n"},
+         "silkywonderland.fnt: cannot load"},
         {{"c64font.fnt", "silkywonderland.fnt", "silkywonderland_0.png"},
-         "c64font.fnt: cannot load\n"},
+         "c64font.fnt: cannot load"},
         {{"c64font.fnt", "c64font_0.png", "silkywonderland.fnt", "silkywonderland_0.png",
           "sfintermosaic.fnt"},
-         "sfintermosaic.fnt: cannot load\n"},
+         "sfintermosaic.fnt: cannot load"},
     };
     for (const Case& c : cases) {
         TempDir directory;
@@ -165,9 +197,8 @@ TEST(StartUp, AFontThatCannotLoadEndsTheStartBeforeTheDisplay) {
         CurrentDirectory inside(directory.path);
         FakePlatform platform;
         auto program = std::make_unique<Program>();
-        testing::internal::CaptureStderr();
         EXPECT_EQ(runProgram(*program, platform.calls()), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+        EXPECT_EQ(platform.fatalReports, std::vector<std::string>{c.message});
         EXPECT_EQ(platform.createdDisplays, 0);
     }
 }

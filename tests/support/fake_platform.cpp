@@ -59,6 +59,10 @@ uint32_t fakeTickCountMs() {
     return current->nowMs;
 }
 
+void fakeReportFatal(const char* sentence) {
+    current->fatalReports.emplace_back(sentence);
+}
+
 } // namespace
 
 FakePlatform::FakePlatform() {
@@ -72,5 +76,5 @@ FakePlatform::~FakePlatform() {
 
 PlatformCalls FakePlatform::calls() const {
     return {fakeOpenSetupDialog, fakePumpSetupDialog, fakeCreateDisplay, fakePresentFrame,
-            fakePumpMessage,     fakeDestroyDisplay,  fakeTickCountMs};
+            fakePumpMessage,     fakeDestroyDisplay,  fakeTickCountMs,   fakeReportFatal};
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 struct FakePlatform {
@@ -23,7 +24,8 @@ struct FakePlatform {
     int createdDisplays = 0;
     int destroyedDisplays = 0;
     int presentedFrames = 0;
-    std::vector<uint32_t> lastPresented; // copy of the last presented window buffer
+    std::vector<uint32_t> lastPresented;   // copy of the last presented window buffer
+    std::vector<std::string> fatalReports; // every sentence handed to reportFatal
 
     FakePlatform();
     ~FakePlatform();

@@ -2,13 +2,20 @@
 # Starts the program on a 640x400 Xvfb screen of the given depth. With "run": Enter in the setup
 # dialog takes the desktop's size, the window must be 640x400, a screenshot must show exactly
 # the frame the program drew, and Escape must end it with exit status 1. With "cancel": Escape
-# in the dialog must end it with status 0 before any main window opens.
-# Usage: window_test.sh PROGRAM FRAME_CHECK DEPTH run|cancel
+# in the dialog must end it with status 0 before any main window opens. With "missing": started
+# in a folder without its archives, Enter in the dialog must end it with status 0 and the reason
+# on standard error, and no main window.
+# Usage: window_test.sh PROGRAM FRAME_CHECK DEPTH run|cancel|missing
 set -euo pipefail
 program=$1 frame_check=$2 depth=$3 mode=$4
 source "$(dirname "$0")/xvfb_session.sh"
 
 start_xvfb "640x400x$depth"
+if [ "$mode" = missing ]; then
+    mkdir "$work/alone"
+    cp "$program" "$work/alone/"
+    program="$work/alone/$(basename "$program")"
+fi
 start_program "$program" SDL_AUDIODRIVER=dummy
 
 if [ "$mode" = cancel ]; then
@@ -21,6 +28,19 @@ if [ "$mode" = cancel ]; then
     [ "$status" = 0 ] || fail "exit status $status after Cancel, expected 0"
     ! xdotool search --name '^rkWindow$' >/dev/null 2>&1 || fail "a main window opened after Cancel"
     echo "depth $depth: Escape in the setup dialog ends the program with status 0"
+    exit 0
+fi
+if [ "$mode" = missing ]; then
+    dialog=$(find_window "^zap 'em good\$") ||
+        fail "no setup dialog appeared; stderr: $(cat "$work/stderr")"
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    press_until Return 'timeout 2 tail --pid="$app_pid" -f /dev/null' ||
+        fail "Enter in the dialog did not end the program without its archives"
+    wait_for_exit "the program did not end"
+    [ "$status" = 0 ] || fail "exit status $status after a failed start, expected 0"
+    [ "$(cat "$work/stderr")" = "interface.qar: cannot open" ] ||
+        fail "standard error does not say what failed: $(cat "$work/stderr")"
+    echo "depth $depth: without its archives the program says so on standard error, status 0"
     exit 0
 fi
 open_main_window
