@@ -107,10 +107,10 @@ serve-web: web
 
 # The unit and headless tests compiled to WebAssembly and run under node, then the page in
 # headless Chromium, driven through its DevTools protocol and checked against the native
-# program's frames.
+# program's frames; build-web/page.png is the page during the cracktro (docs/browser.png).
 test-web: web
 	@tools/install-deps.sh $(WEB_TEST_PACKAGES)
-	@cmake --build $(BUILD_DIR) -j$(JOBS) --target frame-check story-points
+	@cmake --build $(BUILD_DIR) -j$(JOBS) --target frame-check room-check
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j$(JOBS)
 	@cd $(WEB_DIR) && ctest --output-on-failure
-	@tests/browser/run.sh $(WEB_DIR)/site $(BUILD_DIR)
+	@tests/browser/run.sh $(WEB_DIR)/site $(BUILD_DIR) $(WEB_DIR)/page.png

@@ -5,6 +5,7 @@
 #include "support/fake_platform.h"
 #include "support/sound_files.h"
 #include "support/temp_dir.h"
+#include "support/threads.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,9 @@ TEST(StartUp, TheThreeFontsComeFromTheArchive) {
 
 // The build packs music.qar beside the program; SDL's dummy driver is the sound card.
 TEST(StartUp, TheAudioRunsFromStartUpToShutdown) {
+    if (!haveThreads) {
+        GTEST_SKIP() << "no audio device in this build";
+    }
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     FakePlatform platform;
     auto program = std::make_unique<Program>();

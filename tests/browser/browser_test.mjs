@@ -4,14 +4,14 @@
 // Space the trainer, N the room, where a click on the floor walks the actor; Escape ends the
 // show and the page says so, and "Start again" brings the dialog back, whose Escape cancels.
 // Screenshots are checked by the native build's frame-check and room-check. Prints the times
-// and sizes it measured.
-// Usage: node browser_test.mjs URL NATIVE_BUILD_DIR WORK_DIR
+// it measured, and writes a screenshot of the whole page during the cracktro to PAGE_SHOT.
+// Usage: node browser_test.mjs URL NATIVE_BUILD_DIR WORK_DIR PAGE_SHOT
 import { Chromium } from "./chromium.mjs";
 import { execFileSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 
-const [url, nativeDir, workDir] = process.argv.slice(2);
+const [url, nativeDir, workDir, pageShot] = process.argv.slice(2);
 const windowWidth = 1400, windowHeight = 1000; // the show's size: 1280x800, 4 times the frame
 const floor = { x: 122, y: 150 };               // a frame point on the ground floor
 
@@ -111,6 +111,8 @@ async function run(page, measured) {
   expect(await page.waitFor(`crushAndShatter.outputLevel() > 0.01`, 10000),
          "the cracktro's music is not heard");
   measured.cracktroLevel = await page.evaluate(`crushAndShatter.outputLevel()`);
+  writeFileSync(pageShot, await page.screenshot({ x: 0, y: 0, width: windowWidth,
+                                                  height: windowHeight }));
 
   console.log("Space reaches the trainer, N the room:");
   await page.press(" ", "Space", 32);

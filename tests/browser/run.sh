@@ -2,11 +2,13 @@
 # The browser test of make test-web: the site served on 127.0.0.1 as make serve-web serves it
 # (on a free port), headless Chromium driven through its DevTools protocol by browser_test.mjs,
 # the screenshots checked by the native build's tools; then the sizes of the download. The
-# screenshots of a failed run are kept and named.
-# Usage: run.sh SITE_DIR NATIVE_BUILD_DIR
+# screenshots of a failed run are kept and named; a screenshot of the whole page during the
+# cracktro is written to PAGE_SHOT.
+# Usage: run.sh SITE_DIR NATIVE_BUILD_DIR PAGE_SHOT
 set -euo pipefail
 site=$(cd "$1" && pwd)
 native=$(cd "$2" && pwd)
+page_shot=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/crush-browser-XXXXXX")
 
@@ -19,7 +21,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
-if ! node "$here/browser_test.mjs" "http://127.0.0.1:$port/" "$native" "$work"; then
+if ! node "$here/browser_test.mjs" "http://127.0.0.1:$port/" "$native" "$work" "$page_shot"; then
     echo "The browser test failed; its screenshots are in $work"
     exit 1
 fi
