@@ -23,8 +23,8 @@ WEB_PACKAGES      := emscripten googletest python3
 WEB_TEST_PACKAGES := chromium
 EMSCRIPTEN_ENV    := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps build run test test-sanitize bench fuzz music-report contact-sheet demo \
-        web serve-web test-web
+.PHONY: all deps build run test test-sanitize approve-frames bench fuzz music-report \
+        contact-sheet demo web serve-web test-web
 
 all: build
 
@@ -56,6 +56,12 @@ test-sanitize: deps
 	@cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCAS_SANITIZE=thread >/dev/null
 	@cmake --build $(TSAN_DIR) -j$(JOBS) --target crush-audio-tests
 	@cd $(TSAN_DIR) && ctest --output-on-failure -j$(JOBS) -L thread
+
+# Writes the golden frames of the whole-frame tests anew from what the program draws now. Look
+# at every changed picture before committing it, and say in the commit why it changed.
+approve-frames: build
+	@cd $(BUILD_DIR) && CAS_APPROVE_FRAMES=1 ./tests/crush-tests --gtest_filter='WholeFrames.*'
+	@git status --short tests/frames/golden
 
 bench: build
 	@$(BUILD_DIR)/bench/crush-bench

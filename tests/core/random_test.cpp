@@ -1,4 +1,5 @@
 #include "core/random.h"
+#include "support/chosen_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,20 @@ TEST(Random, StaysWithinZeroTo32767AndRepeatsForTheSameSeed) {
     }
     EXPECT_LE(highest, 32767);
     EXPECT_GT(highest, 32000);
+}
+
+// The tests that put a draw on a boundary rely on stepping the generator back.
+TEST(Random, AStateWorkedOutBackwardsYieldsTheWantedDrawAfterTheOthers) {
+    for (int32_t value : {0, 499, 500, 32767}) {
+        for (int32_t drawsBefore : {0, 1, 10}) {
+            Random random;
+            random.seed(stateForDraw(value, drawsBefore));
+            for (int32_t i = 0; i < drawsBefore; ++i) {
+                random.next();
+            }
+            EXPECT_EQ(random.next(), value) << "after " << drawsBefore << " draws";
+        }
+    }
 }
 
 } // namespace

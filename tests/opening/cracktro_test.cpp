@@ -8,6 +8,7 @@
 #include "platform/window_message.h"
 #include "render/colour.h"
 #include "render/font.h"
+#include "support/chosen_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -250,7 +251,18 @@ TEST(Cracktro, GreetingsAreColourBandedBlocksThatMoveUpOneRowPerPhaseStep) {
 }
 
 TEST(Cracktro, GreetingsAre25TagsDrawnFromTheSharedGeneratorAfterSeeding) {
-    for (uint32_t seed : {0u, 1u, 7681u, 4000000000u}) {
+    // Besides a few seeds, the two seeds whose first draw is 499, the last that makes a tag of
+    // two letters, and 500, the first that makes one of three.
+    const struct {
+        uint32_t seed;
+        size_t firstTagLetters; // 0: whatever the seed gives
+    } seeds[] = {{0u, 0},
+                 {1u, 0},
+                 {7681u, 0},
+                 {4000000000u, 0},
+                 {stateForDraw(499), 2},
+                 {stateForDraw(500), 3}};
+    for (const auto [seed, firstTagLetters] : seeds) {
         auto program = std::make_unique<Program>();
         program->cracktro.load(seed);
         Random reference;
@@ -268,6 +280,11 @@ TEST(Cracktro, GreetingsAre25TagsDrawnFromTheSharedGeneratorAfterSeeding) {
             expected.append(letters, static_cast<size_t>(count));
         }
         EXPECT_EQ(program->cracktro.greetings, expected) << "seed " << seed;
+        if (firstTagLetters != 0) {
+            const std::string greetings = program->cracktro.greetings;
+            const size_t first = std::strlen("Greetings to ");
+            EXPECT_EQ(greetings.find(' ', first) - first, firstTagLetters) << greetings;
+        }
         EXPECT_EQ(program->random.state, reference.state)
             << "the room draws on from where the greetings stopped, seed " << seed;
     }

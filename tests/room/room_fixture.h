@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 enum class Mode { direct, oldSchool };
 
@@ -19,8 +20,13 @@ class RoomTest : public ::testing::Test {
     MainScreen& room = program.mainScreen;
 
     // Starts the program and answers the trainer screen: N for direct mode, Y for old-school.
-    void enter(Mode mode) {
+    // With `musicArchive`, the tracks come from that archive instead of the built one.
+    void enter(Mode mode, const std::string& musicArchive = "") {
         ASSERT_TRUE(run.start());
+        if (!musicArchive.empty()) {
+            program.music.archive.clear();
+            ASSERT_TRUE(program.music.archive.open(musicArchive.c_str()));
+        }
         program.screenId = 3;
         run.key(mode == Mode::oldSchool ? 'Y' : 'N');
         run.drain(0);

@@ -79,6 +79,24 @@ TEST_F(EndScreenFades, KeysDuringTheFadeInAreIgnoredAndNotRemembered) {
     EXPECT_EQ(render(), shownAt(248));
 }
 
+// The fade-in counts as complete from factor 247 on: there a key is taken and the factor grows
+// no further; below it the key is ignored and the factor takes one more step of 8.
+TEST_F(EndScreenFades, TheFadeInIsCompleteFromFactor247On) {
+    const struct {
+        int32_t fadeIn;
+        bool keyTaken;
+        int32_t afterTick;
+    } cases[] = {{240, false, 248}, {246, false, 254}, {247, true, 247}, {248, true, 248}};
+    for (const auto& c : cases) {
+        restart();
+        screen().fadeIn = c.fadeIn;
+        screen().onKey(keySpace);
+        EXPECT_EQ(screen().fadingOut, c.keyTaken) << "at " << c.fadeIn;
+        screen().tick();
+        EXPECT_EQ(screen().fadeIn, c.afterTick) << "from " << c.fadeIn;
+    }
+}
+
 TEST_F(EndScreenFades, OtherKeysAndClicksChangeNothing) {
     completeFadeIn();
     for (uint16_t code : {uint16_t{'Y'}, uint16_t{'N'}, uint16_t{'A'}, uint16_t{'0'}, uint16_t{9},

@@ -34,7 +34,7 @@ void expectPoints(const Framebuffer& frame, const std::vector<Point>& points, co
     }
 }
 
-TEST(GoldenFrames, BootScreen) {
+TEST(FramePoints, BootScreen) {
     HeadlessProgram run;
     ASSERT_TRUE(run.start());
     run.advance(1);
@@ -54,7 +54,7 @@ TEST(GoldenFrames, BootScreen) {
                  "at step 41");
 }
 
-TEST(GoldenFrames, Cracktro) {
+TEST(FramePoints, Cracktro) {
     // With the clock at 0 ms at start-up; the greetings begin with the G of "Greetings to".
     HeadlessProgram run;
     ASSERT_TRUE(run.start());
@@ -78,7 +78,7 @@ TEST(GoldenFrames, Cracktro) {
                  "600 ticks in");
 }
 
-TEST(GoldenFrames, TrainerScreenShowsItsQuestionAlone) {
+TEST(FramePoints, TrainerScreenShowsItsQuestionAlone) {
     HeadlessProgram run;
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(reachTrainer(run));
