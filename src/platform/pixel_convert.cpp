@@ -1,5 +1,6 @@
 #include "platform/pixel_convert.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -66,15 +67,17 @@ void convertPixels(const uint32_t* source, int32_t width, int32_t height, int32_
 
 void convertPixelsToRgba(const uint32_t* source, int32_t width, int32_t height,
                          uint8_t* destination, int32_t pitchBytes) {
+    // Each pixel is written as one word whose bytes in memory are R, G, B, A: red and blue
+    // exchange places, green stays, alpha becomes opaque.
+    static_assert(std::endian::native == std::endian::little, "words are stored low byte first");
     for (int32_t y = 0; y < height; ++y) {
         const uint32_t* sourceRow = source + static_cast<size_t>(y) * width;
         uint8_t* row = destination + static_cast<size_t>(y) * pitchBytes;
         for (int32_t x = 0; x < width; ++x) {
             uint32_t pixel = sourceRow[x];
-            row[4 * x + 0] = static_cast<uint8_t>(pixel >> 16);
-            row[4 * x + 1] = static_cast<uint8_t>(pixel >> 8);
-            row[4 * x + 2] = static_cast<uint8_t>(pixel);
-            row[4 * x + 3] = 0xFF;
+            uint32_t rgba =
+                0xFF000000u | (pixel & 0x0000FF00u) | (pixel >> 16 & 0xFFu) | (pixel & 0xFFu) << 16;
+            std::memcpy(row + 4 * static_cast<size_t>(x), &rgba, 4);
         }
     }
 }
