@@ -16,6 +16,18 @@ if(NOT EXISTS "${CAS_HOST_BUILD_DIR}/interface.qar")
     message(FATAL_ERROR "CAS_HOST_BUILD_DIR must name a native build folder with its archives")
 endif()
 
+# Another prefix (the libraries built again, for other versions or another recipe) is searched
+# anew: what pkg-config and the library searches found in the previous one is forgotten.
+if(NOT CAS_CROSS_PREFIX STREQUAL CAS_CROSS_PREFIX_SEARCHED)
+    get_cmake_property(cached CACHE_VARIABLES)
+    foreach(variable IN LISTS cached)
+        if(variable MATCHES "^(__pkg_config_checked_|pkgcfg_lib_|ZLIB_)")
+            unset(${variable} CACHE)
+        endif()
+    endforeach()
+    set(CAS_CROSS_PREFIX_SEARCHED ${CAS_CROSS_PREFIX} CACHE INTERNAL "the prefix searched last")
+endif()
+
 # Libraries and headers are looked for in the prefix first, then in Emscripten's sysroot; the
 # pkg-config files read are the prefix's, with the libraries' own dependencies for static
 # links. stb is header-only (Debian's libstb-dev): its file names only its headers here.
