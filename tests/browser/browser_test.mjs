@@ -3,6 +3,9 @@
 // those the native program draws; Space reaches the cracktro with the audio running and heard,
 // Space the trainer, N the room, where a click on the floor walks the actor; Escape ends the
 // show and the page says so, and "Start again" brings the dialog back, whose Escape cancels.
+// Then each failure is one sentence on the page: an archive that cannot be fetched, one that
+// holds no archive (the program opens it empty, and its first font is missing), and a browser
+// without WebAssembly.
 // Screenshots are checked by the native build's frame-check and room-check. Prints the times
 // it measured, and writes a screenshot of the whole page during the cracktro to PAGE_SHOT.
 // Usage: node browser_test.mjs URL NATIVE_BUILD_DIR WORK_DIR PAGE_SHOT
@@ -181,6 +184,48 @@ async function run(page, measured) {
              `document.getElementById("message").textContent === "The show was cancelled."`, 5000),
          "the page does not say that the show was cancelled");
   console.log(`  the page: "The show was cancelled."`);
+
+  console.log("Each failure is one sentence on the page:");
+  await failureSays(page, { archive: "music.qar", status: 404 },
+                    "music.qar could not be fetched (404 Not Found).");
+  await failureSays(page, { archive: "interface.qar", status: 200 },
+                    "The show could not start: c64font.fnt: cannot load.");
+  await failureSays(page, { noWebAssembly: true },
+                    "This browser cannot run WebAssembly, which the show needs.");
+}
+
+// Loads the page again with one archive answered by the server with `status` (and, for 200,
+// with bytes that are no archive), or in a browser without WebAssembly, and expects the
+// sentence; Run is clicked when the dialog shows.
+async function failureSays(page, { archive, status, noWebAssembly }, sentence) {
+  let script = null;
+  if (noWebAssembly) {
+    ({ identifier: script } = await page.send("Page.addScriptToEvaluateOnNewDocument",
+                                              { source: "delete window.WebAssembly;" }));
+  } else {
+    await page.send("Fetch.enable", { patterns: [{ urlPattern: `*/${archive}` }] });
+  }
+  await page.send("Page.navigate", { url });
+  const said = `document.getElementById("message").textContent`;
+  const start = Date.now();
+  let clickedRun = false;
+  while (Date.now() - start < 20000 && await page.evaluate(said).catch(() => "") !== sentence) {
+    if (!clickedRun &&
+        await page.evaluate(`document.getElementById("canvas").width === 330`).catch(() => false)) {
+      const dialog = (await shootCanvas(page, "failure-dialog")).rect;
+      await page.click(dialog.x + 106 + 107, dialog.y + 108 + 13);
+      clickedRun = true;
+    }
+    await sleep(100);
+  }
+  if (noWebAssembly) {
+    await page.send("Page.removeScriptToEvaluateOnNewDocument", { identifier: script });
+  } else {
+    await page.send("Fetch.disable");
+  }
+  const shown = await page.evaluate(said);
+  expect(shown === sentence, `the page says "${shown}", not "${sentence}"`);
+  console.log(`  the page: "${sentence}"`);
 }
 
 const measured = {};
@@ -192,6 +237,15 @@ const browser = await Chromium.launch([
 let failed = false;
 try {
   const page = await browser.openPage(windowWidth, windowHeight);
+  // The archive that failureSays lets fail: its server's answer replaced.
+  page.on("Fetch.requestPaused", ({ requestId, request }) => {
+    const missing = request.url.endsWith("/music.qar");
+    page.send("Fetch.fulfillRequest", {
+      requestId, responseCode: missing ? 404 : 200, responsePhrase: missing ? "Not Found" : "OK",
+      responseHeaders: [{ name: "Content-Type", value: "application/octet-stream" }],
+      body: Buffer.from("no archive at all").toString("base64"),
+    }).catch(() => {});
+  });
   try {
     await run(page, measured);
   } catch (error) {

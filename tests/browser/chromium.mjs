@@ -120,6 +120,15 @@ export class Page {
     return this.browser.send(method, params, this.sessionId);
   }
 
+  // Calls handler with the parameters of each of the page's events of this kind.
+  on(method, handler) {
+    this.browser.listeners.push((message) => {
+      if (message.sessionId === this.sessionId && message.method === method) {
+        handler(message.params);
+      }
+    });
+  }
+
   // The value of a JavaScript expression in the page (awaited when it is a promise).
   async evaluate(expression) {
     const { result, exceptionDetails } = await this.send("Runtime.evaluate",
