@@ -49,8 +49,13 @@ build_libopenmpt() {
         emmake make -j"$JOBS" && emmake make install
 }
 
+# Only the parts of SDL that the program uses in the browser: video through the window surface,
+# events, timers, audio; the rest (renderers, OpenGL, joysticks and the like) would only lengthen
+# the build, whose configure step already runs a compile for each of its many checks.
 build_sdl2() {
     emcmake cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$1" \
-        -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF &&
+        -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_RENDER=OFF -DSDL_OPENGL=OFF \
+        -DSDL_OPENGLES=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
+        -DSDL_POWER=OFF -DSDL_LOADSO=OFF -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF &&
         cmake --build build -j"$JOBS" && cmake --install build
 }
