@@ -116,7 +116,7 @@ serve-web: web
 # program's frames; build-web/page.png is the page during the cracktro (docs/browser.png).
 test-web: web
 	@tools/install-deps.sh $(WEB_TEST_PACKAGES)
-	@cmake --build $(BUILD_DIR) -j$(JOBS) --target frame-check room-check
+	@cmake --build $(BUILD_DIR) -j$(JOBS) --target frame-check room-check story-points
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j$(JOBS)
 	@cd $(WEB_DIR) && ctest --output-on-failure
 	@tests/browser/run.sh $(WEB_DIR)/site $(BUILD_DIR) $(WEB_DIR)/page.png

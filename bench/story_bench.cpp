@@ -76,29 +76,37 @@ void bootScreenPass(benchmark::State& state) {
     }
 }
 
-// The room as the browser test shows it, at 1280x800 (four times the frame), while the actor
-// walks to the floor point it clicks: rendered, enlarged and converted to the bytes of a
-// browser's 2D canvas, the work of one of the browser's main-loop passes before it hands the
-// pixels to the canvas. Compare with the room's pass times that make test-web prints.
-void roomWalkFrame1280x800(benchmark::State& state) {
+// The room as the browser test shows it, at 1280x800 (four times the frame), as the actor walks
+// to the floor point it clicks first, or once he plays the guitar with the panel open and the
+// lamps lit: rendered, enlarged and converted to the bytes of a browser's 2D canvas, the work
+// of one of the browser's main-loop passes before it hands the pixels to the canvas. Compare
+// with the room's pass times that make test-web prints.
+void roomFrame1280x800(benchmark::State& state, bool rockOut) {
     constexpr int32_t width = 1280, height = 800;
     HeadlessProgram run;
     run.platform.dialogMode = {width, height};
     if (!startInBuildFolder(run, state)) {
         return;
     }
-    if (!skipBootSequence(run) || !leaveCracktro(run) || !answerTrainer(run, false)) {
+    MainScreen& room = run.program->mainScreen;
+    bool reached = skipBootSequence(run) && leaveCracktro(run) && answerTrainer(run, false);
+    if (reached && rockOut) {
+        reached = climbStairs(run) && bringGuitarIntoView(run) && takeGuitar(run) &&
+                  run.runTicksUntil([&room] { return room.playerPanel.x == 0; }, 400);
+    } else if (reached) {
+        run.clickFrame(122, 150);
+        run.drain();
+        run.runTicks(10);
+    }
+    if (!reached) {
         state.SkipWithError("the story did not reach the room");
         return;
     }
-    run.clickFrame(122, 150);
-    run.drain();
-    run.runTicks(10);
     Program& program = *run.program;
     std::vector<uint8_t> canvas(static_cast<size_t>(width) * height * 4);
     for (auto _ : state) {
         std::fill(std::begin(program.framebuffer.pixels), std::end(program.framebuffer.pixels), 0u);
-        program.mainScreen.render();
+        room.render();
         enlargeFrame(program.framebuffer, program.geometry, program.windowBuffer.get(), width);
         convertPixelsToRgba(program.windowBuffer.get(), width, height, canvas.data(), width * 4);
         benchmark::DoNotOptimize(canvas.data());
@@ -111,4 +119,5 @@ void roomWalkFrame1280x800(benchmark::State& state) {
 BENCHMARK(startUpToFirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(roomEntry)->Unit(benchmark::kMillisecond);
 BENCHMARK(bootScreenPass)->Unit(benchmark::kMillisecond);
-BENCHMARK(roomWalkFrame1280x800)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(roomFrame1280x800, walk, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(roomFrame1280x800, rockOut, true)->Unit(benchmark::kMicrosecond);

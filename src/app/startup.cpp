@@ -76,7 +76,8 @@ bool finishStartUp(Program& program, const PlatformCalls& platform) {
     return true;
 }
 
-// Cancel ends the run quietly.
+// The dialog is pumped, waiting for its events, until it is answered; Cancel ends the run
+// quietly.
 bool startUp(Program& program, const PlatformCalls& platform) {
     if (!beginStartUp(program, platform)) {
         return false;

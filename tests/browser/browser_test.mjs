@@ -1,13 +1,15 @@
 // The show in headless Chromium as a person meets it, driven through the DevTools protocol:
 // the page loads and the setup dialog appears; Run starts the boot screen, whose frames equal
 // those the native program draws; Space reaches the cracktro with the audio running and heard,
-// Space the trainer, N the room, where a click on the floor walks the actor; Escape ends the
-// show and the page says so, and "Start again" brings the dialog back, whose Escape cancels.
+// Space the trainer, N the room, where a click on the floor walks the actor; the story goes on
+// up the stairs to the guitar, whose track is heard, and the eject leads to the closing
+// picture, where Space ends the show and the page says so. "Start again" brings the dialog
+// back, whose Escape cancels; once more, Escape on the boot screen ends the show.
 // Then each failure is one sentence on the page: an archive that cannot be fetched, one that
 // holds no archive (the program opens it empty, and its first font is missing), and a browser
 // without WebAssembly.
-// Screenshots are checked by the native build's frame-check and room-check. Prints the times
-// it measured, and writes a screenshot of the whole page during the cracktro to PAGE_SHOT.
+// Screenshots are checked by the native build's frame-check and room-check, the story's clicks
+// placed by its story-points. Prints the times it measured, and writes a screenshot of the whole page during the cracktro to PAGE_SHOT.
 // Usage: node browser_test.mjs URL NATIVE_BUILD_DIR WORK_DIR PAGE_SHOT
 import { Chromium } from "./chromium.mjs";
 import { execFileSync } from "node:child_process";
@@ -37,12 +39,17 @@ function nativeCheck(tool, args) {
   }
 }
 
-let shots = 0;
-async function shootCanvas(page, name) {
-  const rect = await page.evaluate(`(() => {
+// The canvas's place in the page.
+function canvasRect(page) {
+  return page.evaluate(`(() => {
     const r = document.getElementById("canvas").getBoundingClientRect();
     return { x: r.x, y: r.y, width: r.width, height: r.height };
   })()`);
+}
+
+let shots = 0;
+async function shootCanvas(page, name) {
+  const rect = await canvasRect(page);
   const path = join(workDir, `${String(++shots).padStart(2, "0")}-${name}.png`);
   writeFileSync(path, await page.screenshot(rect));
   return { path, rect };
@@ -63,6 +70,42 @@ async function soonShows(page, name, tool, args, timeoutMs) {
     await sleep(250);
   }
   throw new Failure(`${name}: ${result.output}`);
+}
+
+// Waits (at most 10 s) until the canvas stands still: two shots 0.3 s apart the same. Until
+// the guitar is taken nothing in the room moves but the actor and the view.
+async function canvasSettles(page) {
+  const rect = await canvasRect(page);
+  let before = await page.screenshot(rect);
+  for (let tries = 0; tries < 30; ++tries) {
+    await sleep(300);
+    const after = await page.screenshot(rect);
+    if (after.equals(before)) {
+      return true;
+    }
+    before = after;
+  }
+  return false;
+}
+
+// Waits until the page says how the run ended.
+async function endSays(page, sentence) {
+  const said = `document.getElementById("message").textContent`;
+  expect(await page.waitFor(`${said} === ${JSON.stringify(sentence)}`, 10000),
+         `the page says "${await page.evaluate(said)}", not "${sentence}"`);
+  console.log(`  the page: "${sentence}"`);
+}
+
+// Clicks "Start again" and waits for the dialog, which must be the first one's.
+async function startAgain(page) {
+  const button = await page.evaluate(`(() => {
+    const r = document.getElementById("again").getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  })()`);
+  await page.click(button.x, button.y);
+  expect(await page.waitFor(`document.getElementById("canvas").width === 330`, 10000),
+         "Start again did not bring the setup dialog back");
+  await soonShows(page, "dialog-again", "tests/window/frame-check", ["dialog"], 2000);
 }
 
 const canvasSize = (page) => page.evaluate(
@@ -126,9 +169,19 @@ async function run(page, measured) {
   await page.moveMouse(rect.x + at.x, rect.y + at.y);
   await soonShows(page, "room", "tests/browser/room-check", ["entered", `${at.x}`, `${at.y}`], 10000);
 
-  console.log("A click on the floor walks the actor there:");
-  // Each main-loop pass timed, and each audio buffer that reached the output too late counted,
-  // while the actor walks.
+  // The story's clicks from here on, as a headless run of the same story places and times
+  // them at this size: the walk on the floor, the stairs, along the gallery, the guitar and
+  // the eject.
+  const story = execFileSync(join(nativeDir, "tests/window/story-points"),
+                             [`${rect.width}x${rect.height}`, `${at.x}`, `${at.y}`],
+                             { cwd: nativeDir, encoding: "utf8" })
+      .trim().split("\n").map((line) => {
+        const [name, x, y, ms] = line.split(" ");
+        return { name, x: Number(x), y: Number(y), ms: Number(ms) };
+      });
+
+  // Each main-loop pass is timed, and each audio buffer that reaches the output too late is
+  // counted, from the first click in the room on.
   await page.evaluate(`(() => {
     const program = crushAndShatter.program;
     window.passMs = [];
@@ -145,45 +198,55 @@ async function run(page, measured) {
       fill(event);
     };
   })()`);
-  await page.click(rect.x + at.x, rect.y + at.y);
-  await soonShows(page, "walked", "tests/browser/room-check", ["walked", `${at.x}`, `${at.y}`],
-                  20000);
-  const passes = await page.evaluate(`(() => {
-    crushAndShatter.program.postMainLoop = null;
-    return passMs;
-  })()`);
-  passes.sort((a, b) => a - b);
-  measured.roomPassMs = {
-    passes: passes.length,
-    median: passes[Math.floor(passes.length / 2)],
-    p95: passes[Math.floor(passes.length * 0.95)],
-    max: passes[passes.length - 1],
+  const passTimes = async () => {
+    const passes = await page.evaluate("passMs.splice(0)");
+    passes.sort((a, b) => a - b);
+    return { passes: passes.length, median: passes[Math.floor(passes.length / 2)],
+             p95: passes[Math.floor(passes.length * 0.95)], max: passes[passes.length - 1] };
   };
+
+  for (const move of story) {
+    const point = move.name === "floor" ? at : { x: move.x + 2, y: move.y + 2 };
+    await page.click(rect.x + point.x, rect.y + point.y);
+    await sleep(move.ms + 300);
+    if (move.name === "floor") {
+      console.log("A click on the floor walks the actor there:");
+      await soonShows(page, "walked", "tests/browser/room-check",
+                      ["walked", `${at.x}`, `${at.y}`], 10000);
+      measured.walkPassMs = await passTimes();
+    } else if (move.name === "stairs" || move.name === "walk") {
+      expect(await canvasSettles(page), `the room did not come to rest after the ${move.name}`);
+    } else if (move.name === "guitar") {
+      console.log("Up the stairs, along the gallery to the guitar; the actor plays along:");
+      await soonShows(page, "panel", "tests/window/frame-check", ["panel"], 5000);
+      expect(await page.waitFor(`crushAndShatter.outputLevel() > 0.01`, 5000),
+             "the first track is not heard");
+      await page.evaluate("passMs.splice(0)");
+      await sleep(3000);
+      measured.rockOutPassMs = await passTimes();
+    }
+  }
   measured.audioBuffers = await page.evaluate("audioBuffers");
 
-  console.log("Escape ends the show, and the page says so:");
-  await page.press("Escape", "Escape", 27);
-  expect(await page.waitFor(
-             `document.getElementById("message").textContent === "The show is over."`, 5000),
-         "the page does not say that the show is over");
+  console.log("The eject leads to the closing picture; Space on it ends the show:");
+  await soonShows(page, "end", "tests/window/frame-check", ["end"], 10000);
+  await page.press(" ", "Space", 32);
+  await endSays(page, "The show is over.");
   expect(await page.evaluate(`!document.getElementById("again").hidden`),
          "the page does not offer to start again");
-  console.log(`  the page: "The show is over." with "Start again"`);
 
   console.log("Start again brings the dialog back; Escape there cancels:");
-  const again = await page.evaluate(`(() => {
-    const r = document.getElementById("again").getBoundingClientRect();
-    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-  })()`);
-  await page.click(again.x, again.y);
-  expect(await page.waitFor(`document.getElementById("canvas").width === 330`, 10000),
-         "Start again did not bring the setup dialog back");
-  await soonShows(page, "dialog-again", "tests/window/frame-check", ["dialog"], 2000);
+  await startAgain(page);
   await page.press("Escape", "Escape", 27);
-  expect(await page.waitFor(
-             `document.getElementById("message").textContent === "The show was cancelled."`, 5000),
-         "the page does not say that the show was cancelled");
-  console.log(`  the page: "The show was cancelled."`);
+  await endSays(page, "The show was cancelled.");
+
+  console.log("Start again, Run, and Escape on the boot screen ends the show:");
+  await startAgain(page);
+  const again = (await shootCanvas(page, "dialog-again")).rect;
+  await page.click(again.x + 106 + 107, again.y + 108 + 13);
+  await soonShows(page, "boot-again", "tests/window/frame-check", ["boot"], 5000);
+  await page.press("Escape", "Escape", 27);
+  await endSays(page, "The show is over.");
 
   console.log("Each failure is one sentence on the page:");
   await failureSays(page, { archive: "music.qar", status: 404 },
