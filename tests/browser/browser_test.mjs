@@ -4,7 +4,8 @@
 // Space the trainer, N the room, where a click on the floor walks the actor; the story goes on
 // up the stairs to the guitar, whose track is heard, and the eject leads to the closing
 // picture, where Space ends the show and the page says so. "Start again" brings the dialog
-// back, whose Escape cancels; once more, Escape on the boot screen ends the show.
+// back, whose Escape cancels; once more, with Fullscreen ticked and Enter, the page goes to
+// fullscreen, and Escape on the boot screen ends the show.
 // Then each failure is one sentence on the page: an archive that cannot be fetched, one that
 // holds no archive (the program opens it empty, and its first font is missing), and a browser
 // without WebAssembly.
@@ -240,13 +241,18 @@ async function run(page, measured) {
   await page.press("Escape", "Escape", 27);
   await endSays(page, "The show was cancelled.");
 
-  console.log("Start again, Run, and Escape on the boot screen ends the show:");
+  console.log("Start again; Space ticks Fullscreen and Enter runs; Escape ends the show:");
   await startAgain(page);
-  const again = (await shootCanvas(page, "dialog-again")).rect;
-  await page.click(again.x + 106 + 107, again.y + 108 + 13);
+  await page.press(" ", "Space", 32);
+  await page.press("Enter", "Enter", 13);
   await soonShows(page, "boot-again", "tests/window/frame-check", ["boot"], 5000);
+  expect(await page.evaluate(`document.fullscreenElement?.id === "stage"`),
+         "the show is not in fullscreen");
+  console.log("  the page's stage is in fullscreen");
   await page.press("Escape", "Escape", 27);
   await endSays(page, "The show is over.");
+  expect(await page.evaluate(`document.fullscreenElement === null`),
+         "the page stays in fullscreen after the show");
 
   console.log("Each failure is one sentence on the page:");
   await failureSays(page, { archive: "music.qar", status: 404 },
