@@ -61,6 +61,5 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # .wasm with `fetch` when it has one, which cannot read a file path: it runs without it.
 set(CAS_NODE node --no-experimental-fetch)
 function(cas_node_test_executable target)
-    target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
-                        --pre-js ${CMAKE_SOURCE_DIR}/tests/support/node_environment.js)
+    target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 endfunction()
