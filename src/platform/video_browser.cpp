@@ -1,6 +1,7 @@
 // The browser's side of the video operations. Every window is the page's one canvas; its pixels
-// go through SDL's window surface, a 2D canvas filled with putImageData (a WebGL canvas would
-// cost more and shows black in headless screenshots), paced by the page's animation frames.
+// go through SDL's window surface, a 2D canvas filled with putImageData, which shows them
+// exactly (also in headless screenshots, where a WebGL canvas shows black), paced by the page's
+// animation frames.
 // The dialog offers the whole multiples of the 320x200 frame that fit the browser window, and
 // fullscreen is the page's fullscreen view around the canvas.
 #include "platform/video_target.h"
@@ -56,10 +57,13 @@ SDL_Window* createWindow(const char*, int32_t x, int32_t y, int32_t width, int32
     return SDL_CreateWindow(nullptr, x, y, width, height, flags);
 }
 
+// The surface's pixels are the bytes R, G, B and an unused fourth, which SDL hands to the canvas
+// as they are.
 bool openWindowPixels(WindowPixels& pixels, SDL_Window* window, int32_t width, int32_t height,
                       int32_t pixelDepth) {
     pixels = WindowPixels{window, nullptr, nullptr, width, height, pixelDepth, true};
-    return SDL_GetWindowSurface(window) != nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    return surface != nullptr && surface->format->format == SDL_PIXELFORMAT_XBGR8888;
 }
 
 void showWindowPixels(WindowPixels& pixels, const uint32_t* buffer) {
