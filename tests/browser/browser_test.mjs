@@ -10,7 +10,8 @@
 // holds no archive (the program opens it empty, and its first font is missing), and a browser
 // without WebAssembly.
 // Screenshots are checked by the native build's frame-check and room-check, the story's clicks
-// placed by its story-points. Prints the times it measured, and writes a screenshot of the whole page during the cracktro to PAGE_SHOT.
+// placed by its story-points. Prints the times it measured, and writes a screenshot of the
+// whole page during the cracktro to PAGE_SHOT.
 // Usage: node browser_test.mjs URL NATIVE_BUILD_DIR WORK_DIR PAGE_SHOT
 import { Chromium } from "./chromium.mjs";
 import { execFileSync } from "node:child_process";
@@ -131,7 +132,7 @@ async function run(page, measured) {
          `no setup dialog within 60 s; the page says "${await page.evaluate(
              `document.getElementById("message").textContent`).catch(() => "")}"`);
   measured.dialogMs = await page.evaluate(`canvasSizes.find((s) => s.width === 330).ms`);
-  const dialog = (await shootCanvas(page, "dialog-check")).rect;
+  const dialog = await canvasRect(page);
   await soonShows(page, "dialog", "tests/window/frame-check", ["dialog"], 2000);
 
   console.log("Run starts the show at the largest size that fits, on the boot screen:");
@@ -141,7 +142,7 @@ async function run(page, measured) {
          `Run did not open the show's canvas; it is ${await canvasSize(page)}`);
   measured.runToShowMs =
       (await page.evaluate(`canvasSizes.find((s) => s.width === 1280).ms`)) - clickMs;
-  const { rect } = await shootCanvas(page, "show-check");
+  const rect = await canvasRect(page);
   const first = await soonShows(page, "boot", "tests/window/frame-check", ["boot"], 3000);
   await sleep(1000);
   const later = await soonShows(page, "boot", "tests/window/frame-check", ["boot"], 3000);
@@ -281,7 +282,7 @@ async function failureSays(page, { archive, status, noWebAssembly }, sentence) {
   while (Date.now() - start < 20000 && await page.evaluate(said).catch(() => "") !== sentence) {
     if (!clickedRun &&
         await page.evaluate(`document.getElementById("canvas").width === 330`).catch(() => false)) {
-      const dialog = (await shootCanvas(page, "failure-dialog")).rect;
+      const dialog = await canvasRect(page);
       await page.click(dialog.x + 106 + 107, dialog.y + 108 + 13);
       clickedRun = true;
     }
