@@ -6,6 +6,7 @@ SANITIZE_DIR := build-sanitize
 TSAN_DIR     := build-tsan
 FUZZ_DIR     := build-fuzz
 WINDOWS_DIR  := build-windows
+WEB_DIR      := build-web
 FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc)
 PREFIX       ?= /usr/local
@@ -29,8 +30,15 @@ WINDOWS_PACKAGES := gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix \
                     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest
 WINE_PACKAGES    := wine64 wine xvfb xauth xdotool x11-apps
 
+# The browser build: Debian's Emscripten (whose JavaScript tools find Debian's node modules
+# only through NODE_PATH) and GoogleTest's sources; its browser test drives Debian's Chromium.
+WEB_PACKAGES      := emscripten googletest python3
+WEB_TEST_PACKAGES := chromium
+EMSCRIPTEN_ENV    := NODE_PATH=/usr/share/nodejs
+
 .PHONY: all deps build run test test-sanitize approve-frames bench fuzz music-report \
-        contact-sheet demo install uninstall package test-package windows test-windows
+        contact-sheet demo install uninstall package test-package windows test-windows \
+        web serve-web test-web
 
 all: build
 
@@ -149,3 +157,31 @@ test-windows: windows
 	@cmake --build $(BUILD_DIR) -j$(JOBS) --target frame-check
 	@cmake --build $(WINDOWS_DIR) -j$(JOBS)
 	@tests/windows/run.sh $(WINDOWS_DIR) $(BUILD_DIR)
+
+# The show as a static site in build-web/site/: the libraries built once from Debian's sources
+# into a cache (tools/cross/build-libs.sh), the program compiled to WebAssembly, the archives
+# made by the native build.
+web: deps
+	@tools/install-deps.sh $(WEB_PACKAGES)
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD_DIR) -j$(JOBS) --target archives qar
+	@prefix=$$(tools/cross/build-libs.sh web) && \
+	    $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	        -DCAS_CROSS_PREFIX="$$prefix" -DCAS_HOST_BUILD_DIR=$(CURDIR)/$(BUILD_DIR) >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j$(JOBS) --target site
+	@echo "Written: $(WEB_DIR)/site/"
+
+# The site on this machine only, until Ctrl+C.
+serve-web: web
+	@echo "The show is at http://127.0.0.1:8080/ (Ctrl+C stops the server)"
+	@python3 -m http.server 8080 --bind 127.0.0.1 --directory $(WEB_DIR)/site
+
+# The unit and headless tests compiled to WebAssembly and run under node, then the page in
+# headless Chromium, driven through its DevTools protocol and checked against the native
+# program's frames; build-web/page.png is the page during the cracktro (docs/browser.png).
+test-web: web
+	@tools/install-deps.sh $(WEB_TEST_PACKAGES)
+	@cmake --build $(BUILD_DIR) -j$(JOBS) --target frame-check room-check story-points
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j$(JOBS)
+	@cd $(WEB_DIR) && ctest --output-on-failure
+	@tests/browser/run.sh $(WEB_DIR)/site $(BUILD_DIR) $(WEB_DIR)/page.png

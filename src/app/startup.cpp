@@ -5,22 +5,20 @@
 #include <algorithm>
 #include <cstdio>
 
-bool startUp(Program& program, const PlatformCalls& platform) {
-    InputState& input = program.input;
-
-    // The display mode and the fullscreen choice come from the setup dialog; Cancel ends the
-    // run quietly.
-    DisplaySettings& settings = program.displaySettings;
-    settings.modes = GrowArray<DisplayMode>(10);
-    switch (platform.showSetupDialog(settings)) {
-    case SetupResult::Run:
-        break;
-    case SetupResult::Cancel:
-        return false;
-    case SetupResult::NoDisplay:
+bool beginStartUp(Program& program, const PlatformCalls& platform) {
+    // The display mode and the fullscreen choice come from the setup dialog.
+    program.displaySettings.modes = GrowArray<DisplayMode>(10);
+    if (!platform.openSetupDialog(program.displaySettings)) {
         platform.reportFatal("display: cannot open");
         return false;
     }
+    return true;
+}
+
+bool finishStartUp(Program& program, const PlatformCalls& platform) {
+    InputState& input = program.input;
+    const DisplaySettings& settings = program.displaySettings;
+
     // Smaller modes cannot hold the frame: the enlargement would write outside the window.
     if (settings.width < frameWidth || settings.height < frameHeight) {
         char sentence[96];
@@ -78,6 +76,19 @@ bool startUp(Program& program, const PlatformCalls& platform) {
     return true;
 }
 
+// The dialog is pumped, waiting for its events, until it is answered; Cancel ends the run
+// quietly.
+bool startUp(Program& program, const PlatformCalls& platform) {
+    if (!beginStartUp(program, platform)) {
+        return false;
+    }
+    DialogOutcome outcome;
+    do {
+        outcome = platform.pumpSetupDialog(true);
+    } while (outcome == DialogOutcome::Open);
+    return outcome == DialogOutcome::Run && finishStartUp(program, platform);
+}
+
 void shutDown(Program& program, const PlatformCalls& platform) {
     program.windowBuffer.reset();
     stopAudio(program.music);
@@ -98,4 +109,39 @@ int runStartedProgram(Program& program, const PlatformCalls& platform) {
     runMainLoop(program, platform);
     shutDown(program, platform);
     return 1;
+}
+
+void stepRun(ProgramRun& run, Program& program, const PlatformCalls& platform) {
+    switch (run.phase) {
+    case RunPhase::Starting:
+        run.phase = beginStartUp(program, platform) ? RunPhase::Dialog : RunPhase::Ended;
+        break;
+    case RunPhase::Dialog:
+        switch (platform.pumpSetupDialog(false)) {
+        case DialogOutcome::Open:
+            break;
+        case DialogOutcome::Cancel:
+            run.phase = RunPhase::Ended;
+            break;
+        case DialogOutcome::Run:
+            if (finishStartUp(program, platform)) {
+                run.phase = RunPhase::Running;
+            } else {
+                platform.destroyDisplay(program.input);
+                run.phase = RunPhase::Ended;
+            }
+            break;
+        }
+        break;
+    case RunPhase::Running:
+        runLoopPass(program, platform);
+        if (program.input.quitRequested) {
+            shutDown(program, platform);
+            run.exitStatus = 1;
+            run.phase = RunPhase::Ended;
+        }
+        break;
+    case RunPhase::Ended:
+        break;
+    }
 }

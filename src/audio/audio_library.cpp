@@ -24,8 +24,9 @@ struct Library {
     Mixer mixer;
 };
 
-// Never destroyed, so that it outlives every object that frees channels at exit. (It cannot be
-// a constant-initialised static everywhere: std::mutex has no constant constructor on Windows.)
+// Made before main and never destroyed, so that it outlives every object that frees channels at
+// exit, whatever order the static objects of other files are destroyed in. (It cannot be a
+// constant-initialised static everywhere: std::mutex has no constant constructor on Windows.)
 Library& library = *new Library;
 
 // The next frames of the output, under the lock. A paused output is silence and mixes

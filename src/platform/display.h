@@ -35,7 +35,8 @@ void reportFatal(const char* sentence);
 // The platform's operations as a table, so that the main loop and start-up can run on the real
 // display or, in tests, on a scripted clock, scripted messages and a captured frame.
 struct PlatformCalls {
-    SetupResult (*showSetupDialog)(DisplaySettings& settings);
+    bool (*openSetupDialog)(DisplaySettings& settings);
+    DialogOutcome (*pumpSetupDialog)(bool waitForEvent);
     bool (*createDisplay)(InputState& input, int32_t width, int32_t height);
     void (*presentFrame)(InputState& input, const uint32_t* windowBuffer);
     void (*pumpMessage)(InputState& input);

@@ -1,73 +1,25 @@
-// The display on SDL2: one window, a renderer and a streaming texture in the display's own
-// pixel format, the window's size, shown 1:1. The window buffer is converted straight into the
-// texture's locked pixel memory.
+// The display on SDL2: one window of the chosen size, its pixels shown 1:1 in the display's own
+// format (video_target.h says how on each target), and SDL's events as window messages.
 #include "platform/display.h"
 
 #include "platform/keymap.h"
-#include "platform/pixel_convert.h"
 #include "platform/sdl_formats.h"
+#include "platform/video_target.h"
 #include "platform/window_message.h"
 
 #include <SDL.h>
 
 #include <cstdarg>
 #include <cstdio>
-#include <initializer_list>
 
 struct Display {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    bool vsync = false;            // the renderer waits for the display's refresh itself
+    WindowPixels pixels;           // what shows the window buffer
     uint32_t refreshPeriodMs = 16; // one refresh of the display
     uint64_t lastPresentTicksMs = 0;
 };
 
 namespace {
-
-// The texture format whose memory layout is what convertPixels writes at this depth.
-uint32_t textureFormatOfDepth(int32_t pixelDepth) {
-    switch (pixelDepth) {
-    case 32:
-        return SDL_PIXELFORMAT_RGB888;
-    case 24:
-        return SDL_PIXELFORMAT_BGR24;
-    case 16:
-        return SDL_PIXELFORMAT_RGB565;
-    default:
-        return SDL_PIXELFORMAT_RGB555;
-    }
-}
-
-bool findDisplayMode(int32_t width, int32_t height, int32_t pixelDepth, SDL_DisplayMode& found) {
-    int modes = SDL_GetNumDisplayModes(0);
-    for (int i = 0; i < modes; ++i) {
-        SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(0, i, &mode) == 0 && mode.w == width && mode.h == height &&
-            depthOfFormat(mode.format) == pixelDepth) {
-            found = mode;
-            return true;
-        }
-    }
-    return false;
-}
-
-// Exclusive fullscreen at width x height, trying 32, then 24, then 16 bits per pixel.
-bool enterFullscreen(InputState& input, SDL_Window* window) {
-    for (int32_t depth : {32, 24, 16}) {
-        SDL_DisplayMode mode;
-        if (!findDisplayMode(input.width, input.height, depth, mode) &&
-            !(depth == 16 && findDisplayMode(input.width, input.height, 15, mode))) {
-            continue;
-        }
-        if (SDL_SetWindowDisplayMode(window, &mode) == 0 &&
-            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0) {
-            input.pixelDepth = depthOfFormat(mode.format);
-            return true;
-        }
-    }
-    return false;
-}
 
 void readRectangles(SDL_Window* window, Rect& windowRect, Rect& clientRect,
                     Rect& clientScreenRect) {
@@ -81,27 +33,10 @@ void readRectangles(SDL_Window* window, Rect& windowRect, Rect& clientRect,
     windowRect = {x - left, y - top, x + width + right, y + height + bottom};
 }
 
-bool createPresentation(Display& display, InputState& input) {
-    display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (display.renderer == nullptr) {
-        display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (display.renderer == nullptr) {
-        return false;
-    }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(display.renderer, &info) == 0) {
-        display.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    }
-    display.texture = SDL_CreateTexture(display.renderer, textureFormatOfDepth(input.pixelDepth),
-                                        SDL_TEXTUREACCESS_STREAMING, input.width, input.height);
-    return display.texture != nullptr;
-}
-
-// Without a renderer that waits for the refresh, wait here, so the loop draws one frame per
+// When showing does not wait for the refresh, wait here, so the loop draws one frame per
 // refresh instead of spinning.
 void pacePresentation(Display& display) {
-    if (display.vsync) {
+    if (display.pixels.pacedByDisplay) {
         return;
     }
     uint64_t now = SDL_GetTicks64();
@@ -190,7 +125,7 @@ bool createDisplay(InputState& input, int32_t width, int32_t height) {
     int x = (desktop.w - width) / 2;
     int y = (desktop.h - height) / 2;
     display.refreshPeriodMs = desktop.refresh_rate > 0 ? 1000u / desktop.refresh_rate : 16u;
-    display.window = SDL_CreateWindow("rkWindow", x, y, width, height, SDL_WINDOW_HIDDEN);
+    display.window = createWindow("rkWindow", x, y, width, height, SDL_WINDOW_HIDDEN);
     if (display.window == nullptr) {
         return displayFailed("display: cannot create the window (%s)", SDL_GetError());
     }
@@ -212,7 +147,7 @@ bool createDisplay(InputState& input, int32_t width, int32_t height) {
     SDL_RaiseWindow(display.window);
     readRectangles(display.window, input.windowRect, input.clientRect, input.clientScreenRect);
 
-    if (!createPresentation(display, input)) {
+    if (!openWindowPixels(display.pixels, display.window, width, height, input.pixelDepth)) {
         return displayFailed("display: cannot present at %d bits (%s)", input.pixelDepth,
                              SDL_GetError());
     }
@@ -224,17 +159,8 @@ bool createDisplay(InputState& input, int32_t width, int32_t height) {
 
 void presentFrame(InputState& input, const uint32_t* windowBuffer) {
     Display* display = input.display;
-    if (display != nullptr && display->texture != nullptr) {
-        void* pixels = nullptr;
-        int pitchBytes = 0;
-        // A failed lock shows the previous picture again.
-        if (SDL_LockTexture(display->texture, nullptr, &pixels, &pitchBytes) == 0) {
-            convertPixels(windowBuffer, input.width, input.height, input.pixelDepth,
-                          static_cast<uint8_t*>(pixels), pitchBytes);
-            SDL_UnlockTexture(display->texture);
-        }
-        SDL_RenderCopy(display->renderer, display->texture, nullptr, nullptr);
-        SDL_RenderPresent(display->renderer);
+    if (display != nullptr && display->pixels.window != nullptr) {
+        showWindowPixels(display->pixels, windowBuffer);
         pacePresentation(*display);
     }
     input.clickPending = false;
@@ -269,12 +195,7 @@ void destroyDisplay(InputState& input) {
     if (display == nullptr) {
         return;
     }
-    if (display->texture != nullptr) {
-        SDL_DestroyTexture(display->texture);
-    }
-    if (display->renderer != nullptr) {
-        SDL_DestroyRenderer(display->renderer);
-    }
+    closeWindowPixels(display->pixels);
     if (display->window != nullptr) {
         SDL_DestroyWindow(display->window);
     }
@@ -287,5 +208,5 @@ uint32_t tickCountMs() {
     return SDL_GetTicks();
 }
 
-const PlatformCalls realPlatform = {showSetupDialog, createDisplay, presentFrame, pumpMessage,
-                                    destroyDisplay,  tickCountMs,   reportFatal};
+const PlatformCalls realPlatform = {openSetupDialog, pumpSetupDialog, createDisplay, presentFrame,
+                                    pumpMessage,     destroyDisplay,  tickCountMs,   reportFatal};

@@ -1,5 +1,6 @@
 #include "platform/pixel_convert.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -60,6 +61,23 @@ void convertPixels(const uint32_t* source, int32_t width, int32_t height, int32_
             break;
         default:
             return;
+        }
+    }
+}
+
+void convertPixelsToRgba(const uint32_t* source, int32_t width, int32_t height,
+                         uint8_t* destination, int32_t pitchBytes) {
+    // Each pixel is written as one word whose bytes in memory are R, G, B, A: red and blue
+    // exchange places, green stays, alpha becomes opaque.
+    static_assert(std::endian::native == std::endian::little, "words are stored low byte first");
+    for (int32_t y = 0; y < height; ++y) {
+        const uint32_t* sourceRow = source + static_cast<size_t>(y) * width;
+        uint8_t* row = destination + static_cast<size_t>(y) * pitchBytes;
+        for (int32_t x = 0; x < width; ++x) {
+            uint32_t pixel = sourceRow[x];
+            uint32_t rgba =
+                0xFF000000u | (pixel & 0x0000FF00u) | (pixel >> 16 & 0xFFu) | (pixel & 0xFFu) << 16;
+            std::memcpy(row + 4 * static_cast<size_t>(x), &rgba, 4);
         }
     }
 }

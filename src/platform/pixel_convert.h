@@ -1,6 +1,7 @@
 // Conversion of the window buffer (0xAARRGGBB words) into the display's pixel memory, at
-// 32, 24, 16 (5-6-5) or 15 (5-5-5) bits per pixel. Low bits are cut off, never rounded.
-// Used by presentFrame; pure and allocation-free.
+// 32, 24, 16 (5-6-5) or 15 (5-5-5) bits per pixel, or into the bytes R, G, B, A that a browser
+// canvas takes. Low bits are cut off, never rounded. Used by presentFrame; pure and
+// allocation-free.
 #pragma once
 
 #include <cstdint>
@@ -15,3 +16,8 @@ inline int32_t bytesPerPixel(int32_t pixelDepth) {
 // than 32, 24, 16 and 15 writes nothing.
 void convertPixels(const uint32_t* source, int32_t width, int32_t height, int32_t pixelDepth,
                    uint8_t* destination, int32_t pitchBytes);
+
+// Writes height rows of width pixels as the bytes red, green, blue and an opaque alpha, rows
+// pitchBytes apart; as convertPixels, the row gap is never written.
+void convertPixelsToRgba(const uint32_t* source, int32_t width, int32_t height,
+                         uint8_t* destination, int32_t pitchBytes);

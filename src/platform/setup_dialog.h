@@ -1,7 +1,7 @@
 // The setup dialog shown before anything else: the display resolution (one of the display's
-// 32-bit modes, the desktop's size preselected) and the fullscreen choice. The dialog's state,
-// input handling and drawing are plain code, so tests drive them without a window; the window
-// itself is the platform's. Main thread only.
+// 32-bit modes, the desktop's size preselected; in the browser the sizes that fit the page) and
+// the fullscreen choice. The dialog's state, input handling and drawing are plain code, so tests
+// drive them without a window; the window itself is the platform's. Main thread only.
 #pragma once
 
 #include "core/grow_array.h"
@@ -15,9 +15,9 @@ struct DisplayMode {
 };
 
 struct DisplaySettings {
-    int32_t width = 0;       // chosen width in pixels; set by Run
-    int32_t height = 0;      // chosen height in pixels; set by Run
-    bool fullscreen = false; // presets the check box; set by Run
+    int32_t width = 0;                // chosen width in pixels; set by Run
+    int32_t height = 0;               // chosen height in pixels; set by Run
+    bool fullscreen = false;          // presets the check box; set by Run
     GrowArray<DisplayMode> modes{10}; // the offered modes, in the order of the list
 };
 
@@ -66,7 +66,7 @@ enum class DialogOutcome { Open, Run, Cancel };
 
 struct SetupDialog {
     DisplaySettings* settings = nullptr;
-    int32_t selected = -1;    // list entry, or -1 when none is selected
+    int32_t selected = -1; // list entry, or -1 when none is selected
     bool fullscreenChecked = false;
     bool listOpen = false;    // the drop-down list is shown
     int32_t listFirstRow = 0; // the first mode shown in the open list
@@ -89,12 +89,16 @@ bool dialogCanRun(const SetupDialog& dialog);
 // Draws the whole dialog into a dialogWidth x dialogHeight buffer.
 void drawDialog(const SetupDialog& dialog, DialogPixels& target);
 
-enum class SetupResult {
-    Run,       // settings hold the chosen size and fullscreen flag
-    Cancel,    // Cancel, Escape or the close box
-    NoDisplay, // no display could be reached, so nothing was shown
-};
+// The dialog in a window of its own, shown while its caller pumps it: a modal loop on the
+// desktop, once per animation frame in the browser, where nothing may wait. One dialog at a
+// time.
 
-// Shows the dialog in a window of its own until Run or Cancel. Fills `settings`: the offered
-// modes, and on Run the chosen size and fullscreen flag.
-SetupResult showSetupDialog(DisplaySettings& settings);
+// Builds the offered modes into `settings`, opens the window and draws the dialog. False when
+// no display could be reached, so nothing is shown.
+bool openSetupDialog(DisplaySettings& settings);
+
+// Hands the window's pending events to the dialog and draws it again when they changed it;
+// with waitForEvent, first waits a moment for one to arrive. Returns the outcome so far: on
+// Run (which has filled `settings`) or Cancel the window is closed, and nothing it saw reaches
+// a later window.
+DialogOutcome pumpSetupDialog(bool waitForEvent);

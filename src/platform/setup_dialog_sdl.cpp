@@ -1,8 +1,8 @@
-// The setup dialog's window on SDL2: the primary display's modes, a small window drawn in
-// software, and the events that drive it until Run or Cancel.
+// The setup dialog's window on SDL2: the offered modes, a small window drawn in software, and
+// the events that drive it until Run or Cancel, taken whenever its caller pumps it.
 #include "platform/setup_dialog.h"
 
-#include "platform/sdl_formats.h"
+#include "platform/video_target.h"
 
 #include <SDL.h>
 
@@ -10,76 +10,32 @@
 
 namespace {
 
-// The primary display's modes. Some systems (X11) report modes only at the desktop's own
-// depth; when that is below 32 bits, its modes are offered in place of the 32-bit ones, since
-// presentation converts to any depth and the program would otherwise have nothing to run in.
-void reportedModes(std::vector<ReportedMode>& reported) {
-    SDL_DisplayOrientation orientation = SDL_GetDisplayOrientation(0);
-    bool rotated = orientation == SDL_ORIENTATION_PORTRAIT ||
-                   orientation == SDL_ORIENTATION_PORTRAIT_FLIPPED ||
-                   orientation == SDL_ORIENTATION_LANDSCAPE_FLIPPED;
-    bool anyThirtyTwoBit = false;
-    int count = SDL_GetNumDisplayModes(0);
-    for (int i = 0; i < count; ++i) {
-        SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(0, i, &mode) != 0) {
-            break;
-        }
-        int32_t depth = depthOfFormat(mode.format);
-        anyThirtyTwoBit = anyThirtyTwoBit || depth == 32;
-        reported.push_back({mode.w, mode.h, depth, rotated ? 1 : 0});
-    }
-    if (!anyThirtyTwoBit) {
-        for (ReportedMode& mode : reported) {
-            mode.bitsPerPixel = 32;
-        }
-    }
+// The one open dialog: its state, its window and the pixels it draws into.
+struct DialogSession {
+    SetupDialog dialog;
+    SDL_Window* window = nullptr;
+    WindowPixels pixels;
+    uint32_t buffer[dialogWidth * dialogHeight];
+};
+
+DialogSession session;
+
+void show() {
+    DialogPixels target{session.buffer, dialogWidth, dialogHeight};
+    drawDialog(session.dialog, target);
+    showWindowPixels(session.pixels, session.buffer);
 }
 
-struct DialogWindow {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-
-    ~DialogWindow() {
-        if (texture != nullptr) {
-            SDL_DestroyTexture(texture);
-        }
-        if (renderer != nullptr) {
-            SDL_DestroyRenderer(renderer);
-        }
-        if (window != nullptr) {
-            SDL_DestroyWindow(window);
-        }
+// Closes the window; nothing the dialog saw (a close request, a key) reaches a later window.
+void close() {
+    closeWindowPixels(session.pixels);
+    if (session.window != nullptr) {
+        SDL_DestroyWindow(session.window);
+        session.window = nullptr;
     }
-
-    bool create() {
-        window = SDL_CreateWindow("zap 'em good", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  dialogWidth, dialogHeight, SDL_WINDOW_SHOWN);
-        if (window == nullptr) {
-            return false;
-        }
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (renderer == nullptr) {
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (renderer == nullptr) {
-            return false;
-        }
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, dialogWidth, dialogHeight);
-        return texture != nullptr;
-    }
-
-    void show(const SetupDialog& dialog) {
-        static uint32_t pixels[dialogWidth * dialogHeight];
-        DialogPixels target{pixels, dialogWidth, dialogHeight};
-        drawDialog(dialog, target);
-        SDL_UpdateTexture(texture, nullptr, pixels, dialogWidth * 4);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
-    }
-};
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 // Hands one event to the dialog; false when the event changes nothing that is shown.
 bool handleEvent(SetupDialog& dialog, const SDL_Event& event) {
@@ -129,35 +85,45 @@ bool handleEvent(SetupDialog& dialog, const SDL_Event& event) {
 
 } // namespace
 
-SetupResult showSetupDialog(DisplaySettings& settings) {
+bool openSetupDialog(DisplaySettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return SetupResult::NoDisplay;
+        return false;
     }
-    SetupResult result = SetupResult::NoDisplay;
-    {
-        std::vector<ReportedMode> reported;
-        reportedModes(reported);
-        buildModeList(reported.data(), static_cast<int32_t>(reported.size()), settings.modes);
-        SDL_DisplayMode desktop{};
-        SDL_GetDesktopDisplayMode(0, &desktop);
+    std::vector<ReportedMode> reported;
+    reportedModes(reported);
+    buildModeList(reported.data(), static_cast<int32_t>(reported.size()), settings.modes);
+    int32_t preferredWidth = 0, preferredHeight = 0;
+    preferredSize(preferredWidth, preferredHeight);
+    openDialog(session.dialog, settings, preferredWidth, preferredHeight);
 
-        SetupDialog dialog;
-        openDialog(dialog, settings, desktop.w, desktop.h);
-        DialogWindow window;
-        if (window.create()) {
-            window.show(dialog);
-            SDL_RaiseWindow(window.window);
-            while (dialog.outcome == DialogOutcome::Open) {
-                SDL_Event event;
-                if (SDL_WaitEventTimeout(&event, 100) != 0 && handleEvent(dialog, event)) {
-                    window.show(dialog);
-                }
-            }
-            result = dialog.outcome == DialogOutcome::Run ? SetupResult::Run : SetupResult::Cancel;
-            // Nothing the dialog saw (a close request, a key) reaches the main window.
-            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        }
+    session.window = createWindow("zap 'em good", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  dialogWidth, dialogHeight, SDL_WINDOW_SHOWN);
+    if (session.window == nullptr ||
+        !openWindowPixels(session.pixels, session.window, dialogWidth, dialogHeight, 32)) {
+        close();
+        return false;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return result;
+    // Keys are keys here, not text: nothing is typed, and the browser keeps none of them.
+    SDL_StopTextInput();
+    show();
+    SDL_RaiseWindow(session.window);
+    return true;
+}
+
+DialogOutcome pumpSetupDialog(bool waitForEvent) {
+    SetupDialog& dialog = session.dialog;
+    bool changed = false;
+    SDL_Event event;
+    if (waitForEvent && SDL_WaitEventTimeout(&event, 100) != 0) {
+        changed = handleEvent(dialog, event);
+    }
+    while (dialog.outcome == DialogOutcome::Open && SDL_PollEvent(&event) != 0) {
+        changed = handleEvent(dialog, event) || changed;
+    }
+    if (dialog.outcome != DialogOutcome::Open) {
+        close();
+    } else if (changed) {
+        show();
+    }
+    return dialog.outcome;
 }

@@ -103,7 +103,9 @@ bool loadImage(PackArchive& archive, Image& image, const char* name) {
 
     // The decoder gives the bytes R, G, B, A; the frame's word is 0xAARRGGBB.
     size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
-    image.pixels = std::make_unique_for_overwrite<uint32_t[]>(pixelCount);
+    // Left uninitialised, since every pixel is written below (the standard library of the
+    // browser build has no make_unique_for_overwrite).
+    image.pixels = std::unique_ptr<uint32_t[]>(new uint32_t[pixelCount]);
     for (size_t i = 0; i < pixelCount; ++i) {
         const stbi_uc* rgba = decoded + 4 * i;
         image.pixels[i] = static_cast<uint32_t>(rgba[3]) << 24 |

@@ -5,6 +5,7 @@
 #include "support/fake_platform.h"
 #include "support/sound_files.h"
 #include "support/temp_dir.h"
+#include "support/threads.h"
 
 #include <gtest/gtest.h>
 
@@ -33,49 +34,110 @@ TEST(StartUp, ANormalRunEndsWithStatusOneAfterEscape) {
     EXPECT_EQ(program->interfaceArchive.directory.pairs.capacity, 1) << "cleared at shutdown";
 }
 
+// The desktop's run, waiting in its own loops, and the browser's, one step per animation frame.
+int runWaiting(Program& program, const PlatformCalls& platform) {
+    return runProgram(program, platform);
+}
+
+int runInSteps(Program& program, const PlatformCalls& platform) {
+    ProgramRun run;
+    for (int step = 0; step < 1000 && run.phase != RunPhase::Ended; ++step) {
+        stepRun(run, program, platform);
+    }
+    return run.phase == RunPhase::Ended ? run.exitStatus : -1;
+}
+
 TEST(StartUp, FailedStartsEndWithStatusZero) {
     struct Case {
         const char* what;
-        SetupResult dialogResult;
+        bool dialogOpens;
+        DialogOutcome dialogOutcome;
         DisplayMode mode;
         bool displayFails;
         int createdDisplays;
     };
     const Case cases[] = {
-        {"dialog cancelled", SetupResult::Cancel, {640, 400}, false, 0},
-        {"no display for the dialog", SetupResult::NoDisplay, {640, 400}, false, 0},
-        {"mode too narrow", SetupResult::Run, {319, 200}, false, 0},
-        {"mode too low", SetupResult::Run, {320, 199}, false, 0},
-        {"display cannot be created", SetupResult::Run, {640, 400}, true, 1},
+        {"dialog cancelled", true, DialogOutcome::Cancel, {640, 400}, false, 0},
+        {"no display for the dialog", false, DialogOutcome::Run, {640, 400}, false, 0},
+        {"mode too narrow", true, DialogOutcome::Run, {319, 200}, false, 0},
+        {"mode too low", true, DialogOutcome::Run, {320, 199}, false, 0},
+        {"display cannot be created", true, DialogOutcome::Run, {640, 400}, true, 1},
     };
-    for (const Case& c : cases) {
-        FakePlatform platform;
-        platform.dialogResult = c.dialogResult;
-        platform.dialogMode = c.mode;
-        platform.displayFails = c.displayFails;
-        auto program = std::make_unique<Program>();
-        EXPECT_EQ(runProgram(*program, platform.calls()), 0) << c.what;
-        EXPECT_EQ(platform.createdDisplays, c.createdDisplays) << c.what;
-        EXPECT_EQ(platform.presentedFrames, 0) << c.what;
+    for (auto run : {runWaiting, runInSteps}) {
+        for (const Case& c : cases) {
+            FakePlatform platform;
+            platform.dialogOpens = c.dialogOpens;
+            platform.dialogOutcome = c.dialogOutcome;
+            platform.dialogPumpsBeforeAnswer = 2;
+            platform.dialogMode = c.mode;
+            platform.displayFails = c.displayFails;
+            auto program = std::make_unique<Program>();
+            EXPECT_EQ(run(*program, platform.calls()), 0) << c.what;
+            EXPECT_EQ(platform.createdDisplays, c.createdDisplays) << c.what;
+            EXPECT_EQ(platform.presentedFrames, 0) << c.what;
+        }
     }
+}
+
+// In the browser the dialog stays open over many animation frames; once it is answered each
+// frame is one main-loop pass, and the frame that sees the quit request is still drawn before
+// shutdown.
+TEST(StartUp, ARunInStepsShowsTheDialogOverManyStepsThenOnePassAStep) {
+    FakePlatform platform;
+    platform.dialogPumpsBeforeAnswer = 3;
+    auto program = std::make_unique<Program>();
+    ProgramRun run;
+    for (int step = 0; step < 4; ++step) {
+        stepRun(run, *program, platform.calls());
+        EXPECT_EQ(run.phase, RunPhase::Dialog) << "step " << step;
+    }
+    EXPECT_EQ(platform.createdDisplays, 0) << "nothing starts before the dialog's answer";
+
+    stepRun(run, *program, platform.calls());
+    EXPECT_EQ(run.phase, RunPhase::Running);
+    EXPECT_EQ(platform.createdDisplays, 1);
+    EXPECT_EQ(platform.presentedFrames, 0);
+    for (int pass = 1; pass <= 2; ++pass) {
+        platform.nowMs += 16;
+        stepRun(run, *program, platform.calls());
+        EXPECT_EQ(platform.presentedFrames, pass);
+    }
+
+    platform.messages.push_back({MessageType::Close});
+    stepRun(run, *program, platform.calls());
+    EXPECT_EQ(run.phase, RunPhase::Ended);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(platform.presentedFrames, 3);
+    EXPECT_EQ(platform.destroyedDisplays, 1);
+    EXPECT_EQ(program->windowBuffer, nullptr) << "released at shutdown";
+    stepRun(run, *program, platform.calls());
+    EXPECT_EQ(platform.presentedFrames, 3) << "an ended run stays ended";
 }
 
 // A start that fails for want of a display tells the person why; Cancel says nothing.
 TEST(StartUp, AFailedStartSaysWhatFailed) {
     struct Case {
-        SetupResult dialogResult;
+        bool dialogOpens;
+        DialogOutcome dialogOutcome;
         DisplayMode mode;
         const char* report; // nullptr: nothing is said
     };
     const Case cases[] = {
-        {SetupResult::Cancel, {640, 400}, nullptr},
-        {SetupResult::NoDisplay, {640, 400}, "display: cannot open"},
-        {SetupResult::Run, {319, 200}, "display: 319x200 is smaller than the 320x200 frame"},
-        {SetupResult::Run, {320, 199}, "display: 320x199 is smaller than the 320x200 frame"},
+        {true, DialogOutcome::Cancel, {640, 400}, nullptr},
+        {false, DialogOutcome::Run, {640, 400}, "display: cannot open"},
+        {true,
+         DialogOutcome::Run,
+         {319, 200},
+         "display: 319x200 is smaller than the 320x200 frame"},
+        {true,
+         DialogOutcome::Run,
+         {320, 199},
+         "display: 320x199 is smaller than the 320x200 frame"},
     };
     for (const Case& c : cases) {
         FakePlatform platform;
-        platform.dialogResult = c.dialogResult;
+        platform.dialogOpens = c.dialogOpens;
+        platform.dialogOutcome = c.dialogOutcome;
         platform.dialogMode = c.mode;
         auto program = std::make_unique<Program>();
         EXPECT_EQ(runProgram(*program, platform.calls()), 0);
@@ -157,6 +219,9 @@ TEST(StartUp, TheThreeFontsComeFromTheArchive) {
 
 // The build packs music.qar beside the program; SDL's dummy driver is the sound card.
 TEST(StartUp, TheAudioRunsFromStartUpToShutdown) {
+    if (!haveThreads) {
+        GTEST_SKIP() << "no audio device in this build";
+    }
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     FakePlatform platform;
     auto program = std::make_unique<Program>();

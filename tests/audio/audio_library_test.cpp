@@ -2,6 +2,7 @@
 // dummy output device.
 #include "audio/audio_library.h"
 #include "support/sound_files.h"
+#include "support/threads.h"
 
 #include <gtest/gtest.h>
 
@@ -489,6 +490,9 @@ TEST(AudioLibrary, WithoutInitNothingLoadsAndEveryCallIsHarmless) {
 
 // Mixing on one thread while the main thread drives the channels, as the device does.
 TEST_F(OfflineAudio, CallsFromTheMainThreadWhileAnotherThreadMixes) {
+    if (!haveThreads) {
+        GTEST_SKIP() << "no second thread in this build";
+    }
     Bytes wav = rampWav(32000);
     uint32_t stream = audio::streamCreateFile(wav.data(), wav.size());
     Calls ends;
@@ -526,6 +530,9 @@ TEST_F(OfflineAudio, CallsFromTheMainThreadWhileAnotherThreadMixes) {
 // The real output path on SDL's dummy driver, which consumes sound in real time; and a driver
 // that does not exist, which is what a machine without a sound card looks like.
 TEST(AudioDevice, DummyDeviceDeliversTheEndOfAClipAndAMissingDeviceLeavesAllSilent) {
+    if (!haveThreads) {
+        GTEST_SKIP() << "no audio device in this build";
+    }
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_TRUE(audio::init(rateHz));
     EXPECT_FALSE(audio::init(rateHz)) << "already initialised";

@@ -5,6 +5,7 @@
 #include "audio/music.h"
 #include "support/sound_files.h"
 #include "support/temp_dir.h"
+#include "support/threads.h"
 
 #include "archive_writer.h"
 
@@ -427,6 +428,9 @@ TEST_F(Clips, LoadingAndFreeingReleaseTheChannelBeforeItsData) {
 
 // The device comes after the archive; on SDL's dummy driver it then starts.
 TEST(AudioStart, StartsOnlyWithTheMusicArchiveAndStopsEverything) {
+    if (!haveThreads) {
+        GTEST_SKIP() << "no audio device in this build";
+    }
     TempDir directory;
     CurrentDirectory inside(directory.path);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);

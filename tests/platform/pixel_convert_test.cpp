@@ -21,11 +21,9 @@ TEST(PixelConvert, SixteenAndFifteenBitsCutTheLowBits) {
     };
     const Case cases[] = {
         {0xFFFFFFFF, 0xFFFF, 0x7FFF}, // white; bit 15 stays clear at 15 bits
-        {0xFF808080, 0x8410, 0x4210},
-        {0xFF000000, 0x0000, 0x0000},
+        {0xFF808080, 0x8410, 0x4210}, {0xFF000000, 0x0000, 0x0000},
         {0x00FF0000, 0xF800, 0x7C00}, // the alpha byte plays no part
-        {0xFF00FF00, 0x07E0, 0x03E0},
-        {0xFF0000FF, 0x001F, 0x001F},
+        {0xFF00FF00, 0x07E0, 0x03E0}, {0xFF0000FF, 0x001F, 0x001F},
         {0xFF070307, 0x0000, 0x0000}, // below one step of each channel truncates to 0
         {0xFF08040B, 0x0821, 0x0401},
     };
@@ -77,6 +75,20 @@ TEST(PixelConvert, TheRowGapIsNeverWrittenAndTheSourceHasNoGaps) {
                 << "depth " << depth << " row " << y;
         }
     }
+}
+
+// A browser canvas takes red first and shows alpha: every pixel arrives opaque, whatever its
+// alpha byte (only a drawing key), and the row gap stays untouched.
+TEST(PixelConvert, TheCanvasGetsRedGreenBlueAndOpaqueAlpha) {
+    const uint32_t source[4] = {0x11223344, 0x00FF8001, 0x80000000, 0xFFFFFFFF}; // 2 x 2
+    const int32_t pitch = 2 * 4 + 3;
+    std::vector<uint8_t> canvas(static_cast<size_t>(pitch) * 2, 0xAB);
+    convertPixelsToRgba(source, 2, 2, canvas.data(), pitch);
+    const std::vector<uint8_t> expected = {
+        0x22, 0x33, 0x44, 0xFF, 0xFF, 0x80, 0x01, 0xFF, 0xAB, 0xAB, 0xAB, // row 0, then its gap
+        0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xAB, 0xAB, 0xAB, // row 1, then its gap
+    };
+    EXPECT_EQ(canvas, expected);
 }
 
 TEST(PixelConvert, UnknownDepthWritesNothing) {

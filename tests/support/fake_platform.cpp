@@ -5,15 +5,27 @@
 namespace {
 
 FakePlatform* current = nullptr;
+DisplaySettings* dialogSettings = nullptr;
 
-SetupResult fakeShowSetupDialog(DisplaySettings& settings) {
-    settings.modes.append(current->dialogMode);
-    if (current->dialogResult == SetupResult::Run) {
-        settings.width = current->dialogMode.width;
-        settings.height = current->dialogMode.height;
-        settings.fullscreen = current->dialogFullscreen;
+bool fakeOpenSetupDialog(DisplaySettings& settings) {
+    if (!current->dialogOpens) {
+        return false;
     }
-    return current->dialogResult;
+    settings.modes.append(current->dialogMode);
+    dialogSettings = &settings;
+    return true;
+}
+
+DialogOutcome fakePumpSetupDialog(bool) {
+    if (++current->dialogPumps <= current->dialogPumpsBeforeAnswer) {
+        return DialogOutcome::Open;
+    }
+    if (current->dialogOutcome == DialogOutcome::Run) {
+        dialogSettings->width = current->dialogMode.width;
+        dialogSettings->height = current->dialogMode.height;
+        dialogSettings->fullscreen = current->dialogFullscreen;
+    }
+    return current->dialogOutcome;
 }
 
 bool fakeCreateDisplay(InputState& input, int32_t width, int32_t height) {
@@ -63,6 +75,6 @@ FakePlatform::~FakePlatform() {
 }
 
 PlatformCalls FakePlatform::calls() const {
-    return {fakeShowSetupDialog, fakeCreateDisplay, fakePresentFrame, fakePumpMessage,
-            fakeDestroyDisplay,  fakeTickCountMs,   fakeReportFatal};
+    return {fakeOpenSetupDialog, fakePumpSetupDialog, fakeCreateDisplay, fakePresentFrame,
+            fakePumpMessage,     fakeDestroyDisplay,  fakeTickCountMs,   fakeReportFatal};
 }

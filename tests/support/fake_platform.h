@@ -12,9 +12,12 @@
 
 struct FakePlatform {
     uint32_t nowMs = 0;
-    SetupResult dialogResult = SetupResult::Run; // what the setup dialog answers
-    DisplayMode dialogMode{640, 400};            // the mode chosen on Run
+    bool dialogOpens = true;                          // false: no display for the dialog
+    DialogOutcome dialogOutcome = DialogOutcome::Run; // what the setup dialog answers
+    int dialogPumpsBeforeAnswer = 0;                  // pumps that find the dialog still open
+    DisplayMode dialogMode{640, 400};                 // the mode chosen on Run
     bool dialogFullscreen = false;
+    int dialogPumps = 0;
     bool displayFails = false;
     int32_t displayDepth = 32;
     std::deque<WindowMessage> messages; // taken one per pumpMessage

@@ -9,14 +9,18 @@
 //             frame (0, 50), whatever the room around it shows;
 //   verbs     the room's verb bar of old-school mode with no verb chosen, whatever the room
 //             above it shows;
-//   end       the closing picture once it has faded in.
-// Usage: frame-check SHOT.xwd [boot|cracktro|trainer|panel|verbs|end [X Y WIDTH HEIGHT]], run
-// beside interface.qar; the boot screen when none is named. The shot is the window's client
+//   end       the closing picture once it has faded in;
+//   dialog    the setup dialog as the browser shows it: the whole multiples of the frame that
+//             fit the page offered, the largest of them selected, the box clear.
+// Usage: frame-check SHOT.xwd|SHOT.png [boot|cracktro|trainer|panel|verbs|end [X Y WIDTH HEIGHT]]
+//        frame-check SHOT.xwd|SHOT.png dialog
+// run beside interface.qar; the boot screen when none is named. The shot is the window's client
 // area, or holds it at (X, Y) with the given size, where only its part inside the shot is
 // compared (a window with a caption on a screen of its own size reaches past the screen). Exit 0
 // when the shot matches.
 #include "app/main_loop.h"
 #include "app/program.h"
+#include "platform/setup_dialog.h"
 #include "render/blit.h"
 #include "xwd_image.h"
 
@@ -109,6 +113,37 @@ const Screen screens[] = {
      }},
 };
 
+// The dialog offering `sizes` multiples of the frame, candidates 1 to 12.
+int checkDialog(const XwdImage& shot) {
+    if (shot.width != dialogWidth || shot.height != dialogHeight) {
+        std::printf("%dx%d: not the %dx%d of the setup dialog\n", shot.width, shot.height,
+                    dialogWidth, dialogHeight);
+        return 1;
+    }
+    std::vector<uint32_t> pixels(static_cast<size_t>(dialogWidth) * dialogHeight);
+    long fewest = static_cast<long>(pixels.size());
+    for (int32_t sizes = 1; sizes <= 12; ++sizes) {
+        DisplaySettings settings;
+        for (int32_t scale = 1; scale <= sizes; ++scale) {
+            settings.modes.append({frameWidth * scale, frameHeight * scale});
+        }
+        SetupDialog dialog;
+        openDialog(dialog, settings, frameWidth * sizes, frameHeight * sizes);
+        DialogPixels target{pixels.data(), dialogWidth, dialogHeight};
+        drawDialog(dialog, target);
+        long differences =
+            countDifferences(shot, {0, 0, dialogWidth, dialogHeight}, pixels, dialogHeight, fewest);
+        if (differences == 0) {
+            std::printf("the setup dialog offering %d sizes, up to %dx%d, exactly\n", sizes,
+                        frameWidth * sizes, frameHeight * sizes);
+            return 0;
+        }
+        fewest = std::min(fewest, differences);
+    }
+    std::printf("no setup dialog matches; the closest differs in %ld pixels\n", fewest);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -117,17 +152,25 @@ int main(int argc, char** argv) {
     for (const Screen& s : screens) {
         screen = std::strcmp(s.name, name) == 0 ? &s : screen;
     }
-    if ((argc != 2 && argc != 3 && argc != 7) || screen == nullptr) {
-        std::fputs("usage: frame-check SHOT.xwd [boot|cracktro|trainer|panel|verbs|end "
-                   "[X Y WIDTH HEIGHT]]\n",
+    const bool dialog = std::strcmp(name, "dialog") == 0;
+    if ((argc != 2 && argc != 3 && !(argc == 7 && screen != nullptr)) ||
+        (screen == nullptr && !dialog)) {
+        std::fputs("usage: frame-check SHOT.xwd|SHOT.png [boot|cracktro|trainer|panel|verbs|end "
+                   "[X Y WIDTH HEIGHT]]\n"
+                   "       frame-check SHOT.xwd|SHOT.png dialog\n",
                    stderr);
         return 2;
     }
     XwdImage shot;
     std::string error;
-    if (!readXwd(argv[1], shot, error)) {
+    const std::string path = argv[1];
+    const bool png = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+    if (!(png ? readPngShot(path, shot, error) : readXwd(path, shot, error))) {
         std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
         return 1;
+    }
+    if (dialog) {
+        return checkDialog(shot);
     }
     auto program = std::make_unique<Program>();
     if (!program->interfaceArchive.open("interface.qar") ||

@@ -4,10 +4,14 @@
 // time until the program has answered it. Before the pick-up each move also waits until the
 // room is at rest (the view follows the actor for a while after a climb or a walk), as the
 // window test does before its next click, so the real program has its room in the same place
-// when it clicks. Usage: story-points, run beside the archives.
+// when it clicks. Given a window size and a window point on the ground floor (the browser
+// test's), the story plays in a window of that size and begins with a walk to that point,
+// printed as "floor". Usage: story-points [WIDTHxHEIGHT FLOOR_X FLOOR_Y], run beside the
+// archives.
 #include "support/story_player.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -50,8 +54,15 @@ bool guitarInView(HeadlessProgram& run) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     HeadlessProgram run;
+    int32_t width = 0, height = 0;
+    if (argc == 4 && std::sscanf(argv[1], "%dx%d", &width, &height) == 2) {
+        run.platform.dialogMode = {width, height};
+    } else if (argc != 1) {
+        std::fputs("usage: story-points [WIDTHxHEIGHT FLOOR_X FLOOR_Y]\n", stderr);
+        return 2;
+    }
     if (!run.start() || !skipBootSequence(run) || !leaveCracktro(run) ||
         !answerTrainer(run, false)) {
         std::fputs("story-points: the opening did not lead to the room\n", stderr);
@@ -59,6 +70,16 @@ int main() {
     }
     MainScreen& room = run.program->mainScreen;
     Recorder recorder{run};
+    if (argc == 4) {
+        recorder.begin();
+        FramePoint floor = toFrameCoordinates(run.program->geometry, std::atoi(argv[2]),
+                                              std::atoi(argv[3]));
+        if (!walkTo(run, floor.x, floor.y) || !roomAtRest(run)) {
+            std::fputs("story-points: the walk on the floor did not end\n", stderr);
+            return 1;
+        }
+        recorder.print("floor", floor);
+    }
 
     recorder.begin();
     FramePoint stairs = propOnScreen(run, "stairs");

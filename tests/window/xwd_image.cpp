@@ -1,5 +1,7 @@
 #include "xwd_image.h"
 
+#include "canvas.h"
+
 #include <bit>
 #include <fstream>
 #include <iterator>
@@ -67,6 +69,21 @@ bool readXwd(const std::string& path, XwdImage& image, std::string& error) {
                                                     extract(pixel, greenMask) << 8 |
                                                     extract(pixel, blueMask);
         }
+    }
+    return true;
+}
+
+bool readPngShot(const std::string& path, XwdImage& image, std::string& error) {
+    Canvas canvas;
+    if (!readPng(path, canvas, error)) {
+        return false;
+    }
+    image.width = canvas.width;
+    image.height = canvas.height;
+    image.redBits = image.greenBits = image.blueBits = 8;
+    image.channels.resize(canvas.pixels.size());
+    for (size_t i = 0; i < canvas.pixels.size(); ++i) {
+        image.channels[i] = canvas.pixels[i] & 0xFFFFFF;
     }
     return true;
 }

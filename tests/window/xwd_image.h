@@ -1,5 +1,6 @@
-// Reads a screenshot in the X Window Dump format (what xwd writes) into 8-bit red, green and
-// blue per pixel, with the number of bits each channel really had on the display.
+// Reads a screenshot in the X Window Dump format (what xwd writes), or a PNG (what a browser's
+// screenshot gives), into 8-bit red, green and blue per pixel, with the number of bits each
+// channel really had on the display.
 #pragma once
 
 #include <cstdint>
@@ -18,3 +19,6 @@ struct XwdImage {
 
 // False, with a reason, when the file is not a readable true-colour dump.
 bool readXwd(const std::string& path, XwdImage& image, std::string& error);
+
+// The same for a PNG screenshot, whose channels have 8 bits each.
+bool readPngShot(const std::string& path, XwdImage& image, std::string& error);
