@@ -43,28 +43,36 @@ int usageError(std::ostream& err, const std::string& problem) {
 enum class FileRead { whole, cannotRead, tooLarge };
 
 // Reads the file whole, refusing one of more than limitBytes before it is held in memory: a
-// regular file by its size, anything else (a device, a pipe) once more than that has come.
+// regular file by its size, anything else (a device, a pipe) once more than that has come. The
+// file is reached through its stream alone, by the name as given, like every file qar writes:
+// on Windows a path object would convert the name differently and miss the file.
 FileRead readFileUpTo(const std::string& path, size_t limitBytes, std::vector<uint8_t>& bytes) {
-    std::error_code error;
-    const bool regular = fs::is_regular_file(path, error);
-    const uintmax_t sizeBytes = regular ? fs::file_size(path, error) : 0;
-    if (error) {
-        return FileRead::cannotRead;
-    }
-    if (sizeBytes > limitBytes) {
-        return FileRead::tooLarge;
-    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         return FileRead::cannotRead;
     }
-    // Room for all that can come, reserved once: growing past the limit by doubling would
-    // briefly hold twice as much.
+    // A regular file tells its size by a seek to its end; a pipe cannot seek, and a device
+    // such as /dev/zero answers 0.
+    file.seekg(0, std::ios::end);
+    const std::streamoff sizeBytes = file.tellg();
+    file.clear();
+    file.seekg(0, std::ios::beg);
+    file.clear();
+    if (sizeBytes > 0 && static_cast<uintmax_t>(sizeBytes) > limitBytes) {
+        return FileRead::tooLarge;
+    }
     std::vector<char> chunk(64 * 1024);
     bytes.clear();
-    bytes.reserve(regular ? static_cast<size_t>(sizeBytes) : limitBytes + chunk.size());
+    if (sizeBytes > 0) {
+        bytes.reserve(static_cast<size_t>(sizeBytes));
+    }
     while (bytes.size() <= limitBytes) {
         file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        if (sizeBytes <= 0 && file.gcount() > 0 && bytes.capacity() < limitBytes) {
+            // Room for all that may come from a file of no known size, reserved once: growing
+            // past the limit by doubling would briefly hold twice as much.
+            bytes.reserve(limitBytes + chunk.size());
+        }
         bytes.insert(bytes.end(), chunk.data(), chunk.data() + file.gcount());
         if (!file) {
             break;
