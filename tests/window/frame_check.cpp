@@ -188,10 +188,13 @@ int main(int argc, char** argv) {
     WindowPlace place{0, 0, shot.width, shot.height};
     if (argc == 7) {
         place = {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])};
-        if (place.width < frameWidth || place.height < frameHeight) {
-            std::fputs("frame-check: the window is smaller than the frame\n", stderr);
-            return 2;
-        }
+    }
+    // A shot taken while the window changes size (the browser entering fullscreen) can be
+    // smaller than the frame, which no screen fits.
+    if (place.width < frameWidth || place.height < frameHeight) {
+        std::printf("%dx%d: smaller than the %dx%d frame\n", place.width, place.height, frameWidth,
+                    frameHeight);
+        return 1;
     }
     program->geometry = computeFrameGeometry(place.width, place.height);
     const FrameGeometry& geometry = program->geometry;
