@@ -1,30 +1,9 @@
-# What a cross build (Windows x64 with MinGW-w64) needs besides its toolchain file:
-#   CAS_CROSS_PREFIX     the libraries built by tools/cross/build-libs.sh (SDL2, libopenmpt,
-#                        libvorbis, libogg, zlib), linked statically;
-#   CAS_HOST_BUILD_DIR   a native build folder whose asset tools have made the assets and both
-#                        archives: the cross build uses those, byte for byte, and runs no tool.
+# What the Windows x64 build (MinGW-w64) needs besides its toolchain file: the libraries of
+# `tools/cross/build-libs.sh windows-x64`, linked statically, and the native build's assets and
+# archives (CrossPrefix.cmake).
 # GoogleTest is compiled from Debian's own sources (package googletest) with the cross compiler.
 
-set(CAS_CROSS_PREFIX "" CACHE PATH "The cross libraries' prefix (tools/cross/build-libs.sh)")
-set(CAS_HOST_BUILD_DIR "" CACHE PATH "A native build folder holding the built assets")
-if(NOT IS_DIRECTORY "${CAS_CROSS_PREFIX}/lib/pkgconfig")
-    message(FATAL_ERROR "CAS_CROSS_PREFIX must name the prefix of tools/cross/build-libs.sh")
-endif()
-if(NOT EXISTS "${CAS_HOST_BUILD_DIR}/interface.qar")
-    message(FATAL_ERROR "CAS_HOST_BUILD_DIR must name a native build folder with its archives")
-endif()
-
-# Libraries and headers are looked for in the prefix first, then in the MinGW sysroot; the
-# pkg-config files read are the prefix's, with the libraries' own dependencies for static links.
-# stb is header-only (Debian's libstb-dev): its file names only its headers here.
-list(PREPEND CMAKE_FIND_ROOT_PATH ${CAS_CROSS_PREFIX})
-file(WRITE ${CMAKE_BINARY_DIR}/header-only-pkgconfig/stb.pc
-     "Name: stb\nDescription: single-file libraries, headers only\nVersion: 0\n"
-     "Cflags: -I/usr/include/stb\n")
-set(ENV{PKG_CONFIG_LIBDIR}
-    ${CAS_CROSS_PREFIX}/lib/pkgconfig:${CMAKE_BINARY_DIR}/header-only-pkgconfig)
-set(ENV{PKG_CONFIG_PATH} "")
-set(PKG_CONFIG_ARGN --static)
+include(${CMAKE_CURRENT_LIST_DIR}/CrossPrefix.cmake)
 
 # Every executable carries the C and C++ runtimes and winpthread, so that it runs on a Windows
 # with nothing installed.

@@ -1,44 +1,10 @@
 # What the browser build (make web, make test-web) needs besides Emscripten's own toolchain:
-#   CAS_CROSS_PREFIX     the libraries built by `tools/cross/build-libs.sh web` (SDL2,
-#                        libopenmpt, libvorbis, libogg, zlib), static WebAssembly;
-#   CAS_HOST_BUILD_DIR   a native build folder whose tools have made the fonts and both archives:
-#                        the page serves those archives byte for byte, the tests read them there,
-#                        and the browser build runs no tool of its own.
+# the libraries of `tools/cross/build-libs.sh web`, static WebAssembly, and the native build's
+# fonts and archives (CrossPrefix.cmake), which the page serves byte for byte and the tests read.
 # GoogleTest is compiled from Debian's own sources (package googletest). Nothing comes from
 # Emscripten's "ports", which would download.
 
-set(CAS_CROSS_PREFIX "" CACHE PATH "The browser libraries' prefix (tools/cross/build-libs.sh web)")
-set(CAS_HOST_BUILD_DIR "" CACHE PATH "A native build folder holding the built archives")
-if(NOT IS_DIRECTORY "${CAS_CROSS_PREFIX}/lib/pkgconfig")
-    message(FATAL_ERROR "CAS_CROSS_PREFIX must name the prefix of tools/cross/build-libs.sh web")
-endif()
-if(NOT EXISTS "${CAS_HOST_BUILD_DIR}/interface.qar")
-    message(FATAL_ERROR "CAS_HOST_BUILD_DIR must name a native build folder with its archives")
-endif()
-
-# Another prefix (the libraries built again, for other versions or another recipe) is searched
-# anew: what pkg-config and the library searches found in the previous one is forgotten.
-if(NOT CAS_CROSS_PREFIX STREQUAL CAS_CROSS_PREFIX_SEARCHED)
-    get_cmake_property(cached CACHE_VARIABLES)
-    foreach(variable IN LISTS cached)
-        if(variable MATCHES "^(__pkg_config_checked_|pkgcfg_lib_|ZLIB_)")
-            unset(${variable} CACHE)
-        endif()
-    endforeach()
-    set(CAS_CROSS_PREFIX_SEARCHED ${CAS_CROSS_PREFIX} CACHE INTERNAL "the prefix searched last")
-endif()
-
-# Libraries and headers are looked for in the prefix first, then in Emscripten's sysroot; the
-# pkg-config files read are the prefix's, with the libraries' own dependencies for static
-# links. stb is header-only (Debian's libstb-dev): its file names only its headers here.
-list(PREPEND CMAKE_FIND_ROOT_PATH ${CAS_CROSS_PREFIX})
-file(WRITE ${CMAKE_BINARY_DIR}/header-only-pkgconfig/stb.pc
-     "Name: stb\nDescription: single-file libraries, headers only\nVersion: 0\n"
-     "Cflags: -I/usr/include/stb\n")
-set(ENV{PKG_CONFIG_LIBDIR}
-    ${CAS_CROSS_PREFIX}/lib/pkgconfig:${CMAKE_BINARY_DIR}/header-only-pkgconfig)
-set(ENV{PKG_CONFIG_PATH} "")
-set(PKG_CONFIG_ARGN --static)
+include(${CMAKE_CURRENT_LIST_DIR}/CrossPrefix.cmake)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
 # libopenmpt throws and catches inside its C interface (our own code throws nothing), so every

@@ -13,23 +13,6 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-// Ticks until the actor stands and the view has stopped following him.
-bool roomAtRest(HeadlessProgram& run) {
-    MainScreen& room = run.program->mainScreen;
-    int32_t scrollX = room.scrollX;
-    return run.runTicksUntil(
-        [&room, &scrollX] {
-            bool still = !room.walking && !room.stairsActive && room.scrollX == scrollX;
-            scrollX = room.scrollX;
-            return still;
-        },
-        400);
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     const bool walked = argc == 5 && std::strcmp(argv[2], "walked") == 0;
     if (argc != 5 || (!walked && std::strcmp(argv[2], "entered") != 0)) {

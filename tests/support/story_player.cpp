@@ -95,6 +95,18 @@ bool walkTo(HeadlessProgram& run, int32_t frameX, int32_t frameY) {
     return std::abs(room.actorX - room.targetX) < 4 && room.actorY == room.targetY;
 }
 
+bool roomAtRest(HeadlessProgram& run) {
+    MainScreen& room = run.program->mainScreen;
+    int32_t scrollX = room.scrollX;
+    return run.runTicksUntil(
+        [&room, &scrollX] {
+            bool still = !room.walking && !room.stairsActive && room.scrollX == scrollX;
+            scrollX = room.scrollX;
+            return still;
+        },
+        400);
+}
+
 bool climbStairs(HeadlessProgram& run) {
     MainScreen& room = run.program->mainScreen;
     if (!chooseVerb(run, verbUse, useButton)) {

@@ -18,6 +18,8 @@ bool answerTrainer(HeadlessProgram& run, bool oldskool);
 // A click on the floor at a frame point (in old-school mode "Walk to" first), until the actor
 // stands again and the view has stopped following it.
 bool walkTo(HeadlessProgram& run, int32_t frameX, int32_t frameY);
+// Ticks until the actor stands and the view has stopped following him.
+bool roomAtRest(HeadlessProgram& run);
 // A click on the stairs ("Use" first in old-school mode), until the actor has walked to them,
 // climbed them and stands on the gallery.
 bool climbStairs(HeadlessProgram& run);

@@ -33,19 +33,6 @@ FramePoint galleryWalk(HeadlessProgram& run) {
     return {frameWidth - 10, guitar.walkY};
 }
 
-// Ticks until the actor stands and the view has stopped following him.
-bool roomAtRest(HeadlessProgram& run) {
-    MainScreen& room = run.program->mainScreen;
-    int32_t scrollX = room.scrollX;
-    return run.runTicksUntil(
-        [&room, &scrollX] {
-            bool still = !room.walking && !room.stairsActive && room.scrollX == scrollX;
-            scrollX = room.scrollX;
-            return still;
-        },
-        400);
-}
-
 bool guitarInView(HeadlessProgram& run) {
     MainScreen& room = run.program->mainScreen;
     const PropRecord& guitar = room.props.getProp(WString("guitar"));
@@ -72,8 +59,8 @@ int main(int argc, char** argv) {
     Recorder recorder{run};
     if (argc == 4) {
         recorder.begin();
-        FramePoint floor = toFrameCoordinates(run.program->geometry, std::atoi(argv[2]),
-                                              std::atoi(argv[3]));
+        FramePoint floor =
+            toFrameCoordinates(run.program->geometry, std::atoi(argv[2]), std::atoi(argv[3]));
         if (!walkTo(run, floor.x, floor.y) || !roomAtRest(run)) {
             std::fputs("story-points: the walk on the floor did not end\n", stderr);
             return 1;
