@@ -143,7 +143,7 @@ void drawText(Framebuffer& frame, const char* text, const BitmapFont& font, int3
     for (const char* c = text; *c != '\0'; ++c) {
         const auto character = static_cast<uint8_t>(*c);
         if (character == '\n') {
-            dy += font.glyphs['a'].height;
+            dy += font.glyphs[uint8_t{'a'}].height; // the letter a sets the line spacing
             dx = 0;
         } else if (character != '\r') {
             drawGlyphAt(frame, character, font, x + dx, y + dy, colour);
@@ -180,7 +180,7 @@ bool loadFont(PackArchive& archive, BitmapFont& font, const char* descriptionNam
         return false;
     }
     parseFontDescription(std::string_view(reinterpret_cast<const char*>(description.data.get()),
-                                           static_cast<size_t>(description.lengthBytes)),
+                                          static_cast<size_t>(description.lengthBytes)),
                          font);
     return true;
 }

@@ -211,10 +211,10 @@ TEST(StartUp, TheThreeFontsComeFromTheArchive) {
     ASSERT_EQ(runProgram(*program, platform.calls()), 1);
     for (const BitmapFont* font : {&program->c64Font, &program->silkyFont, &program->mosaicFont}) {
         EXPECT_GT(font->atlas.width, 0);
-        EXPECT_GT(font->glyphs['A'].xadvance, 0);
+        EXPECT_GT(font->glyphs[uint8_t{'A'}].xadvance, 0);
         EXPECT_EQ(font->fixedAdvance, -1);
     }
-    EXPECT_EQ(program->c64Font.glyphs['a'].height, 8) << "the boot screen's line spacing";
+    EXPECT_EQ(program->c64Font.glyphs[uint8_t{'a'}].height, 8) << "the boot screen's line spacing";
 }
 
 // The build packs music.qar beside the program; SDL's dummy driver is the sound card.

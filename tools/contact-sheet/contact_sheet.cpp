@@ -127,7 +127,7 @@ Canvas drawContactSheet(const std::vector<SheetItem>& items, const AtlasFont& fo
                         int32_t maxWidth) {
     // Lay the items out in rows first, to know the sheet's size.
     const int32_t inner = maxWidth - 2 * margin;
-    const int32_t labelHeight = font.glyphs['a'].height + labelGap;
+    const int32_t labelHeight = font.glyphs[uint8_t{'a'}].height + labelGap;
     std::vector<FrameLayout> layouts;
     std::vector<std::pair<int32_t, int32_t>> places; // x, y of each item's label
     int32_t x = margin;
