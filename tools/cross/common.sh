@@ -204,14 +204,15 @@ cross_relocate() {
 }
 
 # Builds every library of the target into a fresh folder, then renames it to the cached
-# prefix, so that the prefix exists only once complete. Runs under the prefix's lock.
+# prefix, so that the prefix exists only once complete. Runs under the prefix's lock, so the
+# folders a killed build of the same prefix left behind are swept away first.
 cross_build_prefix() {
     local prefix=$1
     [ -d "$prefix" ] && return 0
     local stage="$prefix.partial-$$"
-    local work="$CROSS_CACHE_DIR/work/$CROSS_TARGET-$$"
+    local work="$CROSS_CACHE_DIR/work/${prefix##*/}-$$"
     local logs="$CROSS_CACHE_DIR/logs/$CROSS_TARGET"
-    rm -rf "$stage" "$work"
+    rm -rf "$prefix".partial-* "$CROSS_CACHE_DIR/work/${prefix##*/}"-*
     mkdir -p "$stage" "$work" "$logs"
     trap 'rm -rf "$stage" "$work"' EXIT
 
