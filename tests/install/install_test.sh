@@ -40,9 +40,7 @@ boot_from() {
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     (cd "$archives" && soon_shows boot) ||
         fail "started in $folder, the boot screen did not appear: $(cat "$work/frame-check.log")"
-    press_until Escape 'timeout 2 tail --pid="$app_pid" -f /dev/null' || fail "Escape did not end it"
-    wait_for_exit "the program did not end"
-    [ "$status" = 1 ] || fail "exit status $status after Escape, expected 1: $(cat "$work/stderr")"
+    press_to_end Escape 1 "Escape"
 }
 
 start_xvfb 640x400x24

@@ -92,9 +92,7 @@ open_main_window
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 (cd "/usr/share/$name" && soon_shows boot) ||
     fail "the installed program did not show the boot screen: $(cat "$work/frame-check.log")"
-press_until Escape 'timeout 2 tail --pid="$app_pid" -f /dev/null' || fail "Escape did not end it"
-wait_for_exit "the program did not end"
-[ "$status" = 1 ] || fail "exit status $status after Escape, expected 1: $(cat "$work/stderr")"
+press_to_end Escape 1 "Escape"
 echo "installed with apt-get, started from an empty folder: the dialog, then the boot screen"
 
 # Purged, with the packages it pulled in: nothing of it stays.

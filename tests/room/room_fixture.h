@@ -5,6 +5,8 @@
 
 #include "audio/audio_library.h"
 #include "support/headless_program.h"
+#include "support/temp_dir.h"
+#include "support/tone_archive.h"
 
 #include <gtest/gtest.h>
 
@@ -84,5 +86,19 @@ class RoomTest : public ::testing::Test {
         room.playerPanel.x = 0;
         audio::channelStop(clipChannel(room.ambientClip));
         playTrack(program.music, 0);
+    }
+};
+
+// The room with a music archive whose every track is one steady tone, so that what the meter
+// reads and what the mix holds are known in advance.
+class RoomWithToneTest : public RoomTest {
+  protected:
+    TempDir directory;
+    Tone tone;
+
+    void enterWithTone(Mode mode) {
+        const std::string archive = directory.file("music.qar");
+        ASSERT_TRUE(writeToneArchive(archive, tone));
+        enter(mode, archive);
     }
 };

@@ -4,8 +4,6 @@
 
 #include "render/test_images.h"
 #include "support/chosen_draws.h"
-#include "support/temp_dir.h"
-#include "support/tone_archive.h"
 
 #include <algorithm>
 #include <string>
@@ -143,15 +141,10 @@ TEST_F(RockingOut, EachRangeOfTheDrawMovesTheIntensityOrTheSecondSet) {
 
 // The rock-out to a music archive of one steady tone, whose left level the meter reads as
 // exactly its peak, 8000 (the right side is quieter).
-class RockingOutToATone : public RoomTest {
+class RockingOutToATone : public RoomWithToneTest {
   protected:
-    TempDir directory;
-    Tone tone;
-
     void SetUp() override {
-        const std::string archive = directory.file("music.qar");
-        ASSERT_TRUE(writeToneArchive(archive, tone));
-        enter(Mode::direct, archive);
+        enterWithTone(Mode::direct);
         startRockingOut();
         run.runTicks(2);
     }

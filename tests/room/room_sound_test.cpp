@@ -6,12 +6,10 @@
 // sound of what the passes before it started and stopped.
 #include "room_fixture.h"
 
-#include "support/temp_dir.h"
 #include "support/tone_archive.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
@@ -48,15 +46,10 @@ double pitchAround(const std::vector<int16_t>& stereo, double seconds) {
     return crossings < 2 ? 0.0 : (crossings - 1) * rateHz / (last - first);
 }
 
-class RoomSound : public RoomTest {
+class RoomSound : public RoomWithToneTest {
   protected:
-    TempDir directory;
-    Tone tone;
-
     void SetUp() override {
-        const std::string archive = directory.file("music.qar");
-        ASSERT_TRUE(writeToneArchive(archive, tone));
-        enter(Mode::direct, archive);
+        enterWithTone(Mode::direct);
         run.recording = true;
     }
 

@@ -27,7 +27,5 @@ xdotool mousemove --window "$window" 1 1
 soon_shows verbs ||
     fail "the room does not show the verb bar of old-school mode: $(cat "$work/frame-check.log")"
 
-press_until Escape 'timeout 2 tail --pid="$app_pid" -f /dev/null' || fail "Escape did not end the program"
-wait_for_exit "the program did not end"
-[ "$status" = 1 ] || fail "exit status $status after Escape, expected 1; stderr: $(cat "$work/stderr")"
+press_to_end Escape 1 "Escape"
 echo "Russian layout: the key at the place of Y answered yes, the room shows the verb bar"

@@ -41,7 +41,5 @@ wait_for_audio "$room_start" "$bytes_per_second"
 loudest=$(loudest_sample "$room_start" "$bytes_per_second")
 [ "$loudest" -gt 1000 ] || fail "the room's ambient module is not heard (loudest sample $loudest)"
 
-press_until Escape 'timeout 2 tail --pid="$app_pid" -f /dev/null' || fail "Escape did not end the program"
-wait_for_exit "the program did not end"
-[ "$status" = 1 ] || fail "exit status $status after Escape, expected 1; stderr: $(cat "$work/stderr")"
+press_to_end Escape 1 "Escape"
 echo "boot screen silent, cracktro heard (Space), trainer silent (Space), room's module heard (N)"

@@ -48,8 +48,5 @@ click_frame 66 158 # eject
 # 89 ticks of closing animation and fade, then the end screen's 31 ticks of fade-in.
 sleep 9.5
 soon_shows end || fail "the eject did not lead to the end picture: $(cat "$work/frame-check.log")"
-press_until Return 'timeout 2 tail --pid="$app_pid" -f /dev/null' ||
-    fail "Enter did not end the program after the eject"
-wait_for_exit "the program did not end"
-[ "$status" = 1 ] || fail "exit status $status, expected 1; stderr: $(cat "$work/stderr")"
+press_to_end Return 1 "Enter"
 echo "walked right, took the guitar, heard track 0 ($(cat "$work/sound-check.log")), saw the panel, heard track 1 after media Next ($(cat "$work/sound-check-next.log")), ejected, saw the end picture and left from it"

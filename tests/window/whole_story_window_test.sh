@@ -55,8 +55,5 @@ while read -r name x y ms; do
 done <<<"$points"
 
 soon_shows end || fail "the eject did not lead to the end picture: $(cat "$work/frame-check.log")"
-press_until space 'timeout 2 tail --pid="$app_pid" -f /dev/null' ||
-    fail "Space on the end picture did not end the program"
-wait_for_exit "the program did not end"
-[ "$status" = 1 ] || fail "exit status $status at the end, expected 1; stderr: $(cat "$work/stderr")"
+press_to_end space 1 "Space on the end picture"
 echo "dialog, boot, cracktro, trainer, stairs, gallery, track 0 after the pick-up, end picture, exit status 1"

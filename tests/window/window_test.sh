@@ -19,25 +19,15 @@ fi
 start_program "$program" SDL_AUDIODRIVER=dummy
 
 if [ "$mode" = cancel ]; then
-    dialog=$(find_window "^zap 'em good\$") ||
-        fail "no setup dialog appeared; stderr: $(cat "$work/stderr")"
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-    press_until Escape 'timeout 2 tail --pid="$app_pid" -f /dev/null' ||
-        fail "Escape in the dialog did not end the program"
-    wait_for_exit "the program did not end"
-    [ "$status" = 0 ] || fail "exit status $status after Cancel, expected 0"
+    focus_setup_dialog
+    press_to_end Escape 0 "Escape in the dialog"
     ! xdotool search --name '^rkWindow$' >/dev/null 2>&1 || fail "a main window opened after Cancel"
     echo "depth $depth: Escape in the setup dialog ends the program with status 0"
     exit 0
 fi
 if [ "$mode" = missing ]; then
-    dialog=$(find_window "^zap 'em good\$") ||
-        fail "no setup dialog appeared; stderr: $(cat "$work/stderr")"
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-    press_until Return 'timeout 2 tail --pid="$app_pid" -f /dev/null' ||
-        fail "Enter in the dialog did not end the program without its archives"
-    wait_for_exit "the program did not end"
-    [ "$status" = 0 ] || fail "exit status $status after a failed start, expected 0"
+    focus_setup_dialog
+    press_to_end Return 0 "Enter in the dialog"
     [ "$(cat "$work/stderr")" = "interface.qar: cannot open" ] ||
         fail "standard error does not say what failed: $(cat "$work/stderr")"
     echo "depth $depth: without its archives the program says so on standard error, status 0"
@@ -52,7 +42,5 @@ sleep 1
 screen_shows boot || fail "the screen does not show the program's frame: $(cat "$work/frame-check.log")"
 
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-press_until Escape 'timeout 2 tail --pid="$app_pid" -f /dev/null' || fail "Escape did not end the program"
-wait_for_exit "the program did not end"
-[ "$status" = 1 ] || fail "exit status $status after Escape, expected 1; stderr: $(cat "$work/stderr")"
+press_to_end Escape 1 "Escape"
 echo "depth $depth: dialog, window 640x400, frame exact, Escape ends with status 1"

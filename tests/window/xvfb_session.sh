@@ -108,13 +108,30 @@ wait_for_exit() {
     app_pid=""
 }
 
+# Presses a key until the program ends, then checks its exit status. WHAT names the key press
+# in the messages ("Escape in the dialog").
+# Usage: press_to_end KEY STATUS WHAT
+press_to_end() {
+    local key=$1 expected=$2 what=$3
+    press_until "$key" 'timeout 2 tail --pid="$app_pid" -f /dev/null' ||
+        fail "$what did not end the program"
+    wait_for_exit "the program did not end"
+    [ "$status" = "$expected" ] ||
+        fail "exit status $status after $what, expected $expected; stderr: $(cat "$work/stderr")"
+}
+
+# Waits for the setup dialog, at most SECONDS (10 unless given), and gives it the keyboard.
+focus_setup_dialog() {
+    local dialog
+    dialog=$(find_window "^zap 'em good\$" "${1:-10}") ||
+        fail "no setup dialog appeared; stderr: $(cat "$work/stderr")"
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+}
+
 # The setup dialog appears and Enter runs it with the desktop's size, until the main window
 # shows; its id is then in `window`.
 open_main_window() {
-    local dialog
-    dialog=$(find_window "^zap 'em good\$") ||
-        fail "no setup dialog appeared; stderr: $(cat "$work/stderr")"
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    focus_setup_dialog
     press_until Return 'window=$(find_window "^rkWindow\$" 2)' ||
         fail "no window named rkWindow appeared after Enter; stderr: $(cat "$work/stderr")"
 }

@@ -73,22 +73,14 @@ run)
     loudest=$(loudest_sample "$boot_end" "$bytes_per_second")
     [ "$loudest" -gt 1000 ] || fail "the cracktro's module is not heard (loudest sample $loudest)"
 
-    press_until Escape 'timeout 2 tail --pid="$app_pid" -f /dev/null' ||
-        fail "Escape did not end the program"
-    wait_for_exit "the program did not end"
-    [ "$status" = 1 ] || fail "exit status $status after Escape, expected 1; stderr: $(cat "$work/stderr")"
+    press_to_end Escape 1 "Escape"
     echo "under Wine: setup dialog after $dialog_ms ms, the boot screen exact $first_frame_ms ms after Enter," \
         "cracktro heard after Space (loudest sample $loudest), Escape ends with status 1"
     ;;
 cancel)
     start_windows_program "$release" SDL_AUDIODRIVER=dummy
-    dialog=$(find_window "^zap 'em good\$" 30) ||
-        fail "no setup dialog appeared; stderr: $(cat "$work/stderr")"
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-    press_until Escape 'timeout 2 tail --pid="$app_pid" -f /dev/null' ||
-        fail "Escape in the dialog did not end the program"
-    wait_for_exit "the program did not end"
-    [ "$status" = 0 ] || fail "exit status $status after Cancel, expected 0"
+    focus_setup_dialog 30
+    press_to_end Escape 0 "Escape in the dialog"
     ! xdotool search --name '^rkWindow$' >/dev/null 2>&1 || fail "a main window opened after Cancel"
     echo "under Wine: Escape in the setup dialog ends the program with status 0"
     ;;
@@ -96,19 +88,14 @@ missing)
     mkdir -p "$work/alone"
     cp "$release/crush-and-shatter.exe" "$work/alone/"
     start_windows_program "$work/alone" SDL_AUDIODRIVER=dummy
-    dialog=$(find_window "^zap 'em good\$" 30) ||
-        fail "no setup dialog appeared; stderr: $(cat "$work/stderr")"
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    focus_setup_dialog 30
     press_until Return 'box=$(find_window "^Crush and Shatter\$" 5)' ||
         fail "no message box appeared; stderr: $(cat "$work/stderr")"
     grep -qx 'interface.qar: cannot open' <(tr -d '\r' <"$work/stderr") ||
         fail "standard error does not say why: $(cat "$work/stderr")"
     ! xdotool search --name '^rkWindow$' >/dev/null 2>&1 || fail "a main window opened"
     xdotool windowfocus --sync "$box" 2>/dev/null || true
-    press_until Return 'timeout 2 tail --pid="$app_pid" -f /dev/null' ||
-        fail "closing the message box did not end the program"
-    wait_for_exit "the program did not end"
-    [ "$status" = 0 ] || fail "exit status $status after a failed start, expected 0"
+    press_to_end Return 0 "closing the message box"
     echo "under Wine: without interface.qar a message box says so, and the program ends with status 0"
     ;;
 *)
