@@ -1,5 +1,6 @@
 #include "icon.h"
 
+#include "end_screen.h"
 #include "guitar.h"
 #include "palette.h"
 #include "shading.h"
@@ -34,29 +35,6 @@ bool onTile(int32_t size, int32_t inset, float radius, int32_t x, int32_t y) {
     const float dx = cx - nearestX;
     const float dy = cy - nearestY;
     return dx * dx + dy * dy <= radius * radius;
-}
-
-// The closing picture's sunset: bands from yellow to red, the lower half cut by dark stripes
-// that widen toward the horizon.
-void drawSun(Canvas& c, const Layout& l, int32_t centreX, int32_t horizon) {
-    const int32_t radius = l.at(19.0f);
-    const int32_t stripePeriod = std::max(2, l.at(4.0f));
-    const HomeColour bands[] = {yellow, yellow, lightRed, lightRed, red};
-    for (int32_t y = horizon - radius; y < horizon; ++y) {
-        const int32_t fromTop = y - (horizon - radius);
-        const int32_t lower = fromTop - radius / 2;
-        if (lower >= 0 && lower % stripePeriod < 1 + lower / (2 * stripePeriod)) {
-            continue;
-        }
-        const HomeColour band = bands[fromTop * 5 / radius];
-        for (int32_t x = centreX - radius; x <= centreX + radius; ++x) {
-            const int32_t dx = x - centreX;
-            const int32_t dy = y - horizon;
-            if (dx * dx + dy * dy <= radius * radius) {
-                c.set(x, y, home(band));
-            }
-        }
-    }
 }
 
 // The ground: a grid in perspective running to the sun's foot, its rows closer together
@@ -96,7 +74,9 @@ Canvas drawIcon(int32_t size) {
     for (const auto& star : stars) {
         scene.set(l.at(star.x), l.at(star.y), home(star.colour));
     }
-    drawSun(scene, l, sunX, horizon);
+    // The closing picture's sunset, its stripes widening half as fast.
+    const int32_t stripePeriod = std::max(2, l.at(4.0f));
+    drawStripedSun(scene, sunX, horizon, l.at(19.0f), stripePeriod, 2 * stripePeriod);
     drawGrid(scene, l, sunX, horizon);
     // A glint in the sky; on the small sizes its arms would blur into a blot.
     if (size >= 48) {

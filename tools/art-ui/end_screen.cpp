@@ -33,30 +33,6 @@ void drawStars(Canvas& c) {
     }
 }
 
-// A sun sinking on the horizon, in bands from yellow to red, cut by dark stripes that widen
-// toward the horizon.
-void drawSun(Canvas& c) {
-    const int32_t radius = 42;
-    const int32_t cx = vanishX;
-    const int32_t cy = horizonY;
-    const HomeColour bands[] = {yellow, yellow, lightRed, lightRed, red};
-    for (int32_t y = cy - radius; y < cy; ++y) {
-        const int32_t fromTop = y - (cy - radius);
-        // Stripes in the lower half: every 6 rows a gap, one row wider each time.
-        const int32_t lower = fromTop - radius / 2;
-        if (lower >= 0 && lower % 6 < 1 + lower / 6) {
-            continue;
-        }
-        const HomeColour band = bands[fromTop * 5 / radius];
-        for (int32_t x = cx - radius; x <= cx + radius; ++x) {
-            const int32_t dx = x - cx;
-            const int32_t dy = y - cy;
-            if (dx * dx + dy * dy <= radius * radius) {
-                c.set(x, y, home(band));
-            }
-        }
-    }
-}
 
 // A one-pixel line through pixel centres, endpoints included.
 void drawLine(Canvas& c, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) {
@@ -117,11 +93,32 @@ void drawCentred(Canvas& c, const AtlasFont& font, const std::string& text, int3
 
 } // namespace
 
+void drawStripedSun(Canvas& c, int32_t centreX, int32_t horizon, int32_t radius,
+                    int32_t stripePeriodRows, int32_t widenEveryRows) {
+    const HomeColour bands[] = {yellow, yellow, lightRed, lightRed, red};
+    for (int32_t y = horizon - radius; y < horizon; ++y) {
+        const int32_t fromTop = y - (horizon - radius);
+        const int32_t lower = fromTop - radius / 2;
+        if (lower >= 0 && lower % stripePeriodRows < 1 + lower / widenEveryRows) {
+            continue;
+        }
+        const HomeColour band = bands[fromTop * 5 / radius];
+        for (int32_t x = centreX - radius; x <= centreX + radius; ++x) {
+            const int32_t dx = x - centreX;
+            const int32_t dy = y - horizon;
+            if (dx * dx + dy * dy <= radius * radius) {
+                c.set(x, y, home(band));
+            }
+        }
+    }
+}
+
 bool drawEndScreen(const BlockAlphabet& alphabet, const AtlasFont& textFont, Canvas& picture,
                    std::string& error) {
     picture = Canvas(endScreenWidth, endScreenHeight, home(black));
     drawStars(picture);
-    drawSun(picture);
+    // Every 6 rows of the lower half a gap, one row wider each time.
+    drawStripedSun(picture, vanishX, horizonY, 42, 6, 6);
     drawGrid(picture);
     const Colouring& blueChrome = logoColourings[0];
     const Colouring& redChrome = logoColourings[2];
