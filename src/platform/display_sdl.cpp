@@ -72,6 +72,11 @@ bool translateEvent(const SDL_Event& event, SDL_Window* window, WindowMessage& m
         if (virtualKey == 0 || isSystemKey(key, event.key.keysym.mod)) {
             return false;
         }
+        // A held key queues each auto-repeat as a press, except the player's pause keys: they
+        // toggle, and a held toggle would flip the pause back and forth.
+        if (event.key.repeat != 0 && isPressOnlyKey(virtualKey)) {
+            return false;
+        }
         message.type = MessageType::KeyDown;
         message.keyCode = virtualKey;
         return true;

@@ -24,6 +24,37 @@ constexpr KeyPair namedKeys[] = {
     {SDLK_AUDIONEXT, 0xB0},  {SDLK_AUDIOPREV, 0xB1},   {SDLK_AUDIOPLAY, 0xB3},
 };
 
+
+// The letters of the scripts whose keyboards put them on the Latin letters' places, by code
+// point. Punctuation, digits, signs and combining marks of these blocks are left out, and
+// Latin letters with marks (é, ı, ü) are Latin.
+struct CodeRange {
+    SDL_Keycode first;
+    SDL_Keycode last;
+};
+
+constexpr CodeRange lettersOutsideLatin[] = {
+    {0x386, 0x386},   {0x388, 0x3CE},   {0x3D0, 0x3F5},   {0x3F7, 0x3FF},   // Greek
+    {0x400, 0x481},   {0x48A, 0x52F},                                       // Cyrillic
+    {0x531, 0x556},   {0x561, 0x587},                                       // Armenian
+    {0x5D0, 0x5EA},                                                         // Hebrew
+    {0x620, 0x64A},   {0x671, 0x6D3},                                       // Arabic
+    {0x904, 0x939},                                                         // Devanagari
+    {0xE01, 0xE30},   {0xE32, 0xE33},   {0xE40, 0xE46},                     // Thai
+    {0x10D0, 0x10FA},                                                       // Georgian
+    {0x3041, 0x3096}, {0x30A1, 0x30FA},                                     // Japanese kana
+    {0x3131, 0x318E},                                                       // Korean jamo
+};
+
+bool isLetterOutsideLatin(SDL_Keycode key) {
+    for (const CodeRange& range : lettersOutsideLatin) {
+        if (key >= range.first && key <= range.last) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 uint16_t virtualKeyFromSdl(SDL_Keycode key) {
@@ -53,10 +84,10 @@ uint16_t virtualKeyFromSdl(SDL_Keycode key) {
 uint16_t virtualKeyFromKeyEvent(SDL_Keycode key, SDL_Scancode place) {
     const bool latinLetterOrDigit =
         (key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9);
+    if (place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z && isLetterOutsideLatin(key)) {
+        return static_cast<uint16_t>('A' + (place - SDL_SCANCODE_A));
+    }
     if (!latinLetterOrDigit) {
-        if (place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z) {
-            return static_cast<uint16_t>('A' + (place - SDL_SCANCODE_A));
-        }
         // The digit row's places run 1 to 9, then 0.
         if (place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_9) {
             return static_cast<uint16_t>('1' + (place - SDL_SCANCODE_1));
@@ -72,4 +103,10 @@ bool isSystemKey(SDL_Keycode key, uint16_t modifiers) {
     bool alt = (modifiers & KMOD_ALT) != 0;
     bool ctrl = (modifiers & KMOD_CTRL) != 0;
     return key == SDLK_F10 || key == SDLK_LALT || key == SDLK_RALT || (alt && !ctrl);
+}
+
+bool isPressOnlyKey(uint16_t virtualKey) {
+    constexpr uint16_t keyP = 'P';
+    constexpr uint16_t keyMediaPlayPause = 0xB3;
+    return virtualKey == keyP || virtualKey == keyMediaPlayPause;
 }

@@ -1,3 +1,4 @@
+#include "platform/display.h"
 #include "platform/keymap.h"
 #include "platform/window_message.h"
 
@@ -93,7 +94,7 @@ TEST(KeyMap, KeysBecomeWindowsVirtualKeyCodes) {
 }
 
 // The key event's code as the active layout gives it, and the key's place on the keyboard.
-TEST(KeyMap, LetterAndDigitKeysGiveTheirLettersWhateverTheLayout) {
+TEST(KeyMap, LettersOfOtherScriptsAndTheDigitRowGiveTheirPlacesPunctuationStaysPunctuation) {
     struct Case {
         const char* what;
         SDL_Keycode key;
@@ -106,7 +107,7 @@ TEST(KeyMap, LetterAndDigitKeysGiveTheirLettersWhateverTheLayout) {
         {"Russian N place (te)", 0x442, SDL_SCANCODE_N, 'N'},
         {"Greek Y place (upsilon)", 0x3C5, SDL_SCANCODE_Y, 'Y'},
         {"Greek N place (nu)", 0x3BD, SDL_SCANCODE_N, 'N'},
-        {"Greek Q place (;)", SDLK_SEMICOLON, SDL_SCANCODE_Q, 'Q'},
+        {"Greek Q place (;) is punctuation", SDLK_SEMICOLON, SDL_SCANCODE_Q, 186},
         {"German z at the Y place", SDLK_z, SDL_SCANCODE_Y, 'Z'},
         {"French a at the Q place", SDLK_a, SDL_SCANCODE_Q, 'A'},
         {"French m right of L", SDLK_m, SDL_SCANCODE_SEMICOLON, 'M'},
@@ -114,6 +115,20 @@ TEST(KeyMap, LetterAndDigitKeysGiveTheirLettersWhateverTheLayout) {
         {"French e-acute at the 2 place", 0xE9, SDL_SCANCODE_2, '2'},
         {"French a-grave at the 0 place", 0xE0, SDL_SCANCODE_0, '0'},
         {"Russian zhe right of L", 0x436, SDL_SCANCODE_SEMICOLON, 0},
+        // Punctuation and dead keys at a letter's place keep their own codes.
+        {"Colemak ; at the P place", SDLK_SEMICOLON, SDL_SCANCODE_P, 186},
+        {"Colemak o at the semicolon place", SDLK_o, SDL_SCANCODE_SEMICOLON, 'O'},
+        {"Dvorak ' at the Q place", SDLK_QUOTE, SDL_SCANCODE_Q, 222},
+        {"Dvorak , at the W place", SDLK_COMMA, SDL_SCANCODE_W, 188},
+        {"Dvorak . at the E place", SDLK_PERIOD, SDL_SCANCODE_E, 190},
+        {"Dvorak ; at the Z place", SDLK_SEMICOLON, SDL_SCANCODE_Z, 186},
+        {"Dvorak y at the T place", SDLK_y, SDL_SCANCODE_T, 'Y'},
+        {"BEPO dead ^ at the Y place (X11)", SDLK_SCANCODE_MASK, SDL_SCANCODE_Y, 0},
+        {"BEPO dead ^ at the Y place (Windows)", SDLK_CARET, SDL_SCANCODE_Y, 0},
+        {"BEPO ' at the N place", SDLK_QUOTE, SDL_SCANCODE_N, 222},
+        {"BEPO y at the X place", SDLK_y, SDL_SCANCODE_X, 'Y'},
+        {"BEPO e-acute at the W place", 0xE9, SDL_SCANCODE_W, 0},
+        {"Turkish dotless i at the I place", 0x131, SDL_SCANCODE_I, 0},
         {"Space", SDLK_SPACE, SDL_SCANCODE_SPACE, 32},
         {"Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, 13},
         {"Escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 27},
@@ -123,6 +138,48 @@ TEST(KeyMap, LetterAndDigitKeysGiveTheirLettersWhateverTheLayout) {
     for (const Case& c : cases) {
         EXPECT_EQ(virtualKeyFromKeyEvent(c.key, c.place), c.virtualKey) << c.what;
     }
+}
+
+// A key held down: its press, then the auto-repeats SDL delivers, pumped one message a pass as
+// the main loop does.
+TEST(HeldKeys, RepeatsQueueLikePressesExceptThePauseKeysWhichActOnce) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    struct Case {
+        const char* what;
+        SDL_Keycode key;
+        SDL_Scancode place;
+        uint16_t virtualKey;
+        int queued; // of the press and five repeats
+    };
+    const Case cases[] = {
+        {"Space", SDLK_SPACE, SDL_SCANCODE_SPACE, 32, 6},
+        {"Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, 13, 6},
+        {"Y", SDLK_y, SDL_SCANCODE_Y, 'Y', 6},
+        {"Left steps through the titles", SDLK_LEFT, SDL_SCANCODE_LEFT, 37, 6},
+        {"media Next steps through the titles", SDLK_AUDIONEXT, SDL_SCANCODE_AUDIONEXT, 0xB0, 6},
+        {"P toggles once", SDLK_p, SDL_SCANCODE_P, 'P', 1},
+        {"media Play/Pause toggles once", SDLK_AUDIOPLAY, SDL_SCANCODE_AUDIOPLAY, 0xB3, 1},
+    };
+    for (const Case& c : cases) {
+        InputState input;
+        for (int repeat = 0; repeat <= 5; ++repeat) {
+            SDL_Event event{};
+            event.type = SDL_KEYDOWN;
+            event.key.state = SDL_PRESSED;
+            event.key.repeat = repeat > 0 ? 1 : 0;
+            event.key.keysym.sym = c.key;
+            event.key.keysym.scancode = c.place;
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        }
+        for (int pass = 0; pass < 8; ++pass) {
+            pumpMessage(input);
+        }
+        EXPECT_EQ(input.keyQueue.count, c.queued) << c.what;
+        for (int32_t i = 0; i < input.keyQueue.count; ++i) {
+            EXPECT_EQ(input.keyQueue[i], c.virtualKey) << c.what;
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST(KeyMap, AltCombinationsAreSystemKeys) {
