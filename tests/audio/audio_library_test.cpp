@@ -562,4 +562,46 @@ TEST(AudioDevice, DummyDeviceDeliversTheEndOfAClipAndAMissingDeviceLeavesAllSile
     EXPECT_FALSE(audio::free());
 }
 
+// The device may ask for a buffer after pause() has paused the output and before the device's
+// own pause takes hold. Here SDL's dummy device is made to go on asking after pause() has
+// returned, for as long as a dozen of its buffers would take: each answer must be silence, and
+// no channel may move on.
+TEST(AudioDevice, APausedOutputMixesNothingWhileTheDeviceStillAsksForSound) {
+    if (!haveThreads) {
+        GTEST_SKIP() << "no audio device in this build";
+    }
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(audio::init(rateHz));
+    Bytes wav = makeWav(sineWave(framesOf(10.0), 2, rateHz, 441, 0.5f), 2, rateHz, WavFormat::s16);
+    uint32_t stream = audio::streamCreateFile(wav.data(), wav.size());
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(audio::channelPlay(stream, false));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (audio::channelGetPosition(stream) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_GT(audio::channelGetPosition(stream), 0) << "the device never asked for sound";
+
+    ASSERT_TRUE(audio::pause());
+    const int64_t pausedAt = audio::channelGetPosition(stream);
+    // The library's device is the one SDL now reports paused; it is made to run on.
+    SDL_AudioDeviceID device = 0;
+    for (SDL_AudioDeviceID id = 1; id < 32 && device == 0; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PAUSED) {
+            device = id;
+        }
+    }
+    ASSERT_NE(device, 0u);
+    SDL_PauseAudioDevice(device, 0);
+    deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (audio::channelGetPosition(stream) == pausedAt &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(audio::channelGetPosition(stream), pausedAt);
+    EXPECT_EQ(audio::channelIsActive(stream), audio::channelPaused);
+    EXPECT_EQ(audio::channelGetLevel(stream), 0u);
+    EXPECT_TRUE(audio::free());
+}
+
 } // namespace

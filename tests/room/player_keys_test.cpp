@@ -26,17 +26,17 @@ class PlayerKeys : public RoomTest {
     MusicState& music = program.music;
     PlayerGUI& panel = room.playerPanel;
 
-    // What a listener hears: the current track, whether it plays, from which byte, and any
-    // other track that plays along.
+    // What a listener hears: whether the output is paused or slowing down, the current track,
+    // whether it plays, from which byte, and any other track that plays along.
     std::string heard() {
+        std::string what = music.paused ? "paused, " : "";
+        what += music.slowingDown ? "slowing down, " : "";
         if (music.tracks.count == 0) {
-            return "no tracks";
+            return what + "no tracks";
         }
         const uint32_t stream = currentStream(music);
-        std::string what = "track " + std::to_string(music.current);
+        what += "track " + std::to_string(music.current);
         what += audio::channelIsActive(stream) == audio::channelStopped ? " stopped" : "";
-        what += music.paused ? " paused" : "";
-        what += music.slowingDown ? " slowing down" : "";
         what += " at byte " + std::to_string(audio::channelGetPosition(stream));
         for (int32_t i = 0; i < music.tracks.count; ++i) {
             if (i != music.current &&
