@@ -45,6 +45,10 @@ struct Program {
     uint32_t lastTickMs = 0;    // the clock reading up to which ticks have run
 
     Framebuffer framebuffer{};
+    // The frame the display shows now, so that a pass presents only the rows that changed;
+    // valid once frameShown is set, which a redraw request of the window clears.
+    Framebuffer shownFrame{};
+    bool frameShown = false;
     FrameGeometry geometry;
     std::unique_ptr<uint32_t[]> windowBuffer; // input.width x input.height pixels
     DisplaySettings displaySettings;          // the setup dialog's answer

@@ -95,11 +95,19 @@ void widenRow(const uint32_t* source, uint32_t* out, int32_t scale) {
 
 void enlargeFrame(const Framebuffer& frame, const FrameGeometry& geometry, uint32_t* windowBuffer,
                   int32_t windowWidth) {
+    enlargeFrameRows(frame, geometry, windowBuffer, windowWidth, 0, frameHeight);
+}
+
+void enlargeFrameRows(const Framebuffer& frame, const FrameGeometry& geometry,
+                      uint32_t* windowBuffer, int32_t windowWidth, int32_t firstRow,
+                      int32_t endRow) {
     const int32_t scale = geometry.frameScale;
     const size_t rowBytes = sizeof(uint32_t) * static_cast<size_t>(frameWidth * scale);
-    uint32_t* windowRow = windowBuffer + static_cast<size_t>(geometry.frameOffsetY) * windowWidth +
-                          geometry.frameOffsetX;
-    for (int32_t y = 0; y < frameHeight; ++y) {
+    uint32_t* windowRow =
+        windowBuffer +
+        static_cast<size_t>(geometry.frameOffsetY + firstRow * scale) * windowWidth +
+        geometry.frameOffsetX;
+    for (int32_t y = firstRow; y < endRow; ++y) {
         // Widen the frame row once, then repeat the widened row scale - 1 times below it.
         widenRow(&frame.pixels[y * frameWidth], windowRow, scale);
         for (int32_t r = 1; r < scale; ++r) {

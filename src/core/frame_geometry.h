@@ -27,3 +27,8 @@ FramePoint toFrameCoordinates(const FrameGeometry& geometry, int32_t windowX, in
 // (windowWidth pixels a row). Only the enlarged frame's area is written.
 void enlargeFrame(const Framebuffer& frame, const FrameGeometry& geometry, uint32_t* windowBuffer,
                   int32_t windowWidth);
+
+// The same for the frame rows from firstRow up to (not including) endRow only.
+void enlargeFrameRows(const Framebuffer& frame, const FrameGeometry& geometry,
+                      uint32_t* windowBuffer, int32_t windowWidth, int32_t firstRow,
+                      int32_t endRow);

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -33,19 +34,49 @@ void readRectangles(SDL_Window* window, Rect& windowRect, Rect& clientRect,
     windowRect = {x - left, y - top, x + width + right, y + height + bottom};
 }
 
-// When showing does not wait for the refresh, wait here, so the loop draws one frame per
-// refresh instead of spinning.
+// When showing does not wait for the refresh, wait here, so that a picture that changes every
+// pass goes out once per refresh instead of as often as the loop can draw it.
 void pacePresentation(Display& display) {
-    if (display.pixels.pacedByDisplay) {
-        return;
-    }
     uint64_t now = SDL_GetTicks64();
-    uint64_t due = display.lastPresentTicksMs + display.refreshPeriodMs;
-    if (now < due) {
-        SDL_Delay(static_cast<uint32_t>(due - now));
-        now = due;
+    if (!display.pixels.pacedByDisplay) {
+        uint64_t due = display.lastPresentTicksMs + display.refreshPeriodMs;
+        if (now < due) {
+            SDL_Delay(static_cast<uint32_t>(due - now));
+            now = due;
+        }
     }
     display.lastPresentTicksMs = now;
+}
+
+// Window events as messages: what decides whether anything is drawn, and when the whole
+// picture must be shown again.
+bool translateWindowEvent(const SDL_WindowEvent& event, SDL_Window* window,
+                          WindowMessage& message) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        message.type = MessageType::Close;
+        return true;
+    case SDL_WINDOWEVENT_MOVED:
+        if (window == nullptr) {
+            return false;
+        }
+        message.type = MessageType::Move;
+        readRectangles(window, message.windowRect, message.clientRect, message.clientScreenRect);
+        return true;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+        message.type = MessageType::Hidden;
+        return true;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        message.type = MessageType::Shown;
+        return true;
+    default:
+        return false;
+    }
 }
 
 // One SDL event as a window message; false for the events the program does not react to.
@@ -55,17 +86,12 @@ bool translateEvent(const SDL_Event& event, SDL_Window* window, WindowMessage& m
         message.type = MessageType::Close;
         return true;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-            message.type = MessageType::Close;
-            return true;
-        }
-        if (event.window.event == SDL_WINDOWEVENT_MOVED && window != nullptr) {
-            message.type = MessageType::Move;
-            readRectangles(window, message.windowRect, message.clientRect,
-                           message.clientScreenRect);
-            return true;
-        }
-        return false;
+        return translateWindowEvent(event.window, window, message);
+    // The renderer lost what it showed (a reset graphics device, a lost fullscreen surface).
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        message.type = MessageType::Shown;
+        return true;
     case SDL_KEYDOWN: {
         SDL_Keycode key = event.key.keysym.sym;
         uint16_t virtualKey = virtualKeyFromKeyEvent(key, event.key.keysym.scancode);
@@ -129,7 +155,8 @@ bool createDisplay(InputState& input, int32_t width, int32_t height) {
     SDL_GetDesktopDisplayMode(0, &desktop);
     int x = (desktop.w - width) / 2;
     int y = (desktop.h - height) / 2;
-    display.refreshPeriodMs = desktop.refresh_rate > 0 ? 1000u / desktop.refresh_rate : 16u;
+    display.refreshPeriodMs =
+        desktop.refresh_rate > 0 ? std::max(1u, 1000u / desktop.refresh_rate) : 16u;
     display.window = createWindow("rkWindow", x, y, width, height, SDL_WINDOW_HIDDEN);
     if (display.window == nullptr) {
         return displayFailed("display: cannot create the window (%s)", SDL_GetError());
@@ -162,10 +189,11 @@ bool createDisplay(InputState& input, int32_t width, int32_t height) {
     return true;
 }
 
-void presentFrame(InputState& input, const uint32_t* windowBuffer) {
+void presentFrame(InputState& input, const uint32_t* windowBuffer, int32_t topRow,
+                  int32_t bottomRow) {
     Display* display = input.display;
     if (display != nullptr && display->pixels.window != nullptr) {
-        showWindowPixels(display->pixels, windowBuffer);
+        showWindowPixels(display->pixels, windowBuffer, topRow, bottomRow);
         pacePresentation(*display);
     }
     input.clickPending = false;
@@ -195,6 +223,25 @@ void pumpMessage(InputState& input) {
     windowProc(input, message);
 }
 
+void waitForMessage(InputState& input, uint32_t timeoutMs) {
+    const Display* display = input.display;
+    if (display != nullptr && !input.windowHidden) {
+        // The next refresh after the last picture shown.
+        const uint64_t sinceShownMs = SDL_GetTicks64() - display->lastPresentTicksMs;
+        const uint32_t period = display->refreshPeriodMs;
+        timeoutMs = std::min(timeoutMs, period - static_cast<uint32_t>(sinceShownMs % period));
+    }
+    if (timeoutMs > 0) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX)));
+    }
+}
+
+void wakeMessageWait() {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+}
+
 void destroyDisplay(InputState& input) {
     Display* display = input.display;
     if (display == nullptr) {
@@ -213,5 +260,6 @@ uint32_t tickCountMs() {
     return SDL_GetTicks();
 }
 
-const PlatformCalls realPlatform = {openSetupDialog, pumpSetupDialog, createDisplay, presentFrame,
-                                    pumpMessage,     destroyDisplay,  tickCountMs,   reportFatal};
+const PlatformCalls realPlatform = {openSetupDialog, pumpSetupDialog, createDisplay,
+                                    presentFrame,    pumpMessage,     waitForMessage,
+                                    destroyDisplay,  tickCountMs,     reportFatal};

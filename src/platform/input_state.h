@@ -32,4 +32,7 @@ struct InputState {
     int32_t mouseY = 0;
     bool fullscreen = false;       // exclusive fullscreen chosen in the setup dialog
     GrowArray<uint16_t> keyQueue{10}; // virtual-key codes not yet delivered, first in first out
+    // What presentation needs to know of the window beyond the original record.
+    bool windowHidden = false; // hidden or minimised: nothing is drawn, the rest runs on
+    bool redrawNeeded = false; // the window lost what it showed (exposed, resized, reset)
 };

@@ -23,7 +23,7 @@ DialogSession session;
 void show() {
     DialogPixels target{session.buffer, dialogWidth, dialogHeight};
     drawDialog(session.dialog, target);
-    showWindowPixels(session.pixels, session.buffer);
+    showWindowPixels(session.pixels, session.buffer, 0, dialogHeight);
 }
 
 // Closes the window; nothing the dialog saw (a close request, a key) reaches a later window.

@@ -11,6 +11,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 namespace {
 
 // The browser window's inner size in CSS pixels, which the canvas shows 1:1.
@@ -66,14 +68,22 @@ bool openWindowPixels(WindowPixels& pixels, SDL_Window* window, int32_t width, i
     return surface != nullptr && surface->format->format == SDL_PIXELFORMAT_XBGR8888;
 }
 
-void showWindowPixels(WindowPixels& pixels, const uint32_t* buffer) {
+void showWindowPixels(WindowPixels& pixels, const uint32_t* buffer, int32_t topRow,
+                      int32_t bottomRow) {
     SDL_Surface* surface = SDL_GetWindowSurface(pixels.window);
-    if (surface == nullptr || surface->w != pixels.width || surface->h != pixels.height) {
+    topRow = std::max(topRow, 0);
+    bottomRow = std::min(bottomRow, pixels.height);
+    if (surface == nullptr || surface->w != pixels.width || surface->h != pixels.height ||
+        topRow >= bottomRow) {
         return;
     }
-    convertPixelsToRgba(buffer, pixels.width, pixels.height, static_cast<uint8_t*>(surface->pixels),
+    convertPixelsToRgba(buffer + static_cast<size_t>(topRow) * pixels.width, pixels.width,
+                        bottomRow - topRow,
+                        static_cast<uint8_t*>(surface->pixels) +
+                            static_cast<size_t>(topRow) * static_cast<size_t>(surface->pitch),
                         surface->pitch);
-    SDL_UpdateWindowSurface(pixels.window);
+    const SDL_Rect changed{0, topRow, pixels.width, bottomRow - topRow};
+    SDL_UpdateWindowSurfaceRects(pixels.window, &changed, 1);
 }
 
 void closeWindowPixels(WindowPixels& pixels) {

@@ -1,11 +1,13 @@
 // The desktop's side of the video operations: the primary display's modes, a renderer with a
-// streaming texture in the display's own pixel format (the buffer converted straight into its
-// locked memory), and exclusive fullscreen through a display-mode change.
+// streaming texture in the display's own pixel format or, without a graphics card, the window
+// surface (the buffer converted straight into their memory, only the rows that changed), and
+// exclusive fullscreen through a display-mode change.
 #include "platform/video_target.h"
 
 #include "platform/pixel_convert.h"
 #include "platform/sdl_formats.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -75,31 +77,76 @@ void preferredSize(int32_t& width, int32_t& height) {
 bool openWindowPixels(WindowPixels& pixels, SDL_Window* window, int32_t width, int32_t height,
                       int32_t pixelDepth) {
     pixels = WindowPixels{window, nullptr, nullptr, width, height, pixelDepth, false};
+    // A window surface goes to the display as it is (X11's shared memory, Windows' GDI), not
+    // through an OpenGL texture, which without a graphics card the processor would draw.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+    // A graphics card: a texture in the display's own format, shown at the display's refresh.
     pixels.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (pixels.renderer == nullptr) {
-        pixels.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info;
+    if (pixels.renderer != nullptr && SDL_GetRendererInfo(pixels.renderer, &info) == 0 &&
+        (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+        pixels.pacedByDisplay = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        pixels.texture = SDL_CreateTexture(pixels.renderer, textureFormatOfDepth(pixelDepth),
+                                           SDL_TEXTUREACCESS_STREAMING, width, height);
+        return pixels.texture != nullptr;
     }
+    if (pixels.renderer != nullptr) {
+        SDL_DestroyRenderer(pixels.renderer);
+        pixels.renderer = nullptr;
+    }
+
+    // Drawn by the processor: the window surface itself when it has the layout the conversion
+    // writes, which saves a copy of the whole window and sends the display only what changed;
+    // otherwise SDL's software renderer converts from a texture.
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface != nullptr && surface->format->format == textureFormatOfDepth(pixelDepth)) {
+        return true;
+    }
+    pixels.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (pixels.renderer == nullptr) {
         return false;
-    }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(pixels.renderer, &info) == 0) {
-        pixels.pacedByDisplay = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     pixels.texture = SDL_CreateTexture(pixels.renderer, textureFormatOfDepth(pixelDepth),
                                        SDL_TEXTUREACCESS_STREAMING, width, height);
     return pixels.texture != nullptr;
 }
 
-void showWindowPixels(WindowPixels& pixels, const uint32_t* buffer) {
+void showWindowPixels(WindowPixels& pixels, const uint32_t* buffer, int32_t topRow,
+                      int32_t bottomRow) {
+    topRow = std::max(topRow, 0);
+    bottomRow = std::min(bottomRow, pixels.height);
+    if (topRow >= bottomRow || pixels.window == nullptr) {
+        return;
+    }
+    const uint32_t* rows = buffer + static_cast<size_t>(topRow) * pixels.width;
+    const SDL_Rect changed{0, topRow, pixels.width, bottomRow - topRow};
+
+    if (pixels.renderer == nullptr) {
+        SDL_Surface* surface = SDL_GetWindowSurface(pixels.window);
+        if (surface == nullptr || surface->w != pixels.width || surface->h != pixels.height ||
+            (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)) {
+            return;
+        }
+        convertPixels(rows, pixels.width, changed.h, pixels.pixelDepth,
+                      static_cast<uint8_t*>(surface->pixels) +
+                          static_cast<size_t>(topRow) * static_cast<size_t>(surface->pitch),
+                      surface->pitch);
+        if (SDL_MUSTLOCK(surface)) {
+            SDL_UnlockSurface(surface);
+        }
+        SDL_UpdateWindowSurfaceRects(pixels.window, &changed, 1);
+        return;
+    }
+
     if (pixels.texture == nullptr) {
         return;
     }
     void* memory = nullptr;
     int pitchBytes = 0;
     // A failed lock shows the previous picture again.
-    if (SDL_LockTexture(pixels.texture, nullptr, &memory, &pitchBytes) == 0) {
-        convertPixels(buffer, pixels.width, pixels.height, pixels.pixelDepth,
+    if (SDL_LockTexture(pixels.texture, &changed, &memory, &pitchBytes) == 0) {
+        convertPixels(rows, pixels.width, changed.h, pixels.pixelDepth,
                       static_cast<uint8_t*>(memory), pitchBytes);
         SDL_UnlockTexture(pixels.texture);
     }

@@ -17,11 +17,12 @@
 void reportedModes(std::vector<ReportedMode>& reported);
 void preferredSize(int32_t& width, int32_t& height);
 
-// What shows a window's pixels: on the desktop a renderer with a streaming texture in the
-// display's format, shown 1:1; in the browser SDL's window surface, a 2D canvas.
+// What shows a window's pixels: on the desktop with a graphics card a renderer with a
+// streaming texture in the display's format, shown 1:1; without one, and in the browser (a 2D
+// canvas), SDL's window surface, which sends only the rows that changed.
 struct WindowPixels {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SDL_Renderer* renderer = nullptr; // with its texture; none when the window surface shows
     SDL_Texture* texture = nullptr;
     int32_t width = 0; // pixels of the window and of every buffer shown
     int32_t height = 0;
@@ -32,8 +33,10 @@ struct WindowPixels {
 // Prepares `window` (width x height) to show buffers at the display depth; false on failure.
 bool openWindowPixels(WindowPixels& pixels, SDL_Window* window, int32_t width, int32_t height,
                       int32_t pixelDepth);
-// Shows width x height pixels 0xAARRGGBB, rows following each other directly.
-void showWindowPixels(WindowPixels& pixels, const uint32_t* buffer);
+// Shows the rows from topRow up to (not including) bottomRow of width x height pixels
+// 0xAARRGGBB, rows following each other directly; the window's other rows keep what they show.
+void showWindowPixels(WindowPixels& pixels, const uint32_t* buffer, int32_t topRow,
+                      int32_t bottomRow);
 // Releases what openWindowPixels made (not the window); harmless when it made nothing.
 void closeWindowPixels(WindowPixels& pixels);
 

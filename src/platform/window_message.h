@@ -14,6 +14,8 @@ enum class MessageType {
     MouseMove,  // the pointer moved, with its client position
     ButtonDown, // left button pressed, with the pointer's client position
     ButtonUp,   // left button released, with the pointer's client position
+    Hidden,     // the window was hidden or minimised
+    Shown,      // the window shows again, or lost what it showed: the whole picture is wanted
 };
 
 struct WindowMessage {

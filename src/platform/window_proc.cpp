@@ -40,5 +40,12 @@ void windowProc(InputState& input, const WindowMessage& message) {
         input.clickPending = true;
         takePointer(input, message);
         break;
+    case MessageType::Hidden:
+        input.windowHidden = true;
+        break;
+    case MessageType::Shown:
+        input.windowHidden = false;
+        input.redrawNeeded = true;
+        break;
     }
 }

@@ -167,12 +167,112 @@ TEST_F(MainLoop, EscapeEndsTheRunAfterThePassIsPresented) {
     EXPECT_EQ(journal, (std::vector<std::string>{"first.render"}));
 }
 
+// A screen that paints the given frame pixels.
+struct PaintingScreen : GUIElement {
+    Program& program;
+    std::vector<std::pair<FramePoint, uint32_t>> pixels;
+    explicit PaintingScreen(Program& owner) : program(owner) {}
+    void render() override {
+        for (const auto& [at, colour] : pixels) {
+            program.framebuffer.at(at.x, at.y) = colour;
+        }
+    }
+};
+
+TEST_F(MainLoop, APassPresentsOnlyTheWindowRowsOfFrameRowsThatChanged) {
+    PaintingScreen painter(*program);
+    program->screens[0] = &painter;
+    struct Step {
+        const char* what;
+        std::vector<std::pair<FramePoint, uint32_t>> pixels;
+        std::vector<WindowMessage> messages;
+        bool presents;
+        int32_t top, bottom; // the window rows presented (the frame is twice enlarged)
+    };
+    const uint32_t red = 0xFFFF0000, blue = 0xFF0000FF;
+    const Step steps[] = {
+        {"the first pass shows the whole window", {{{5, 7}, red}}, {}, true, 0, 400},
+        {"the same frame again", {{{5, 7}, red}}, {}, false, 0, 0},
+        {"a pixel moves to row 50", {{{5, 50}, red}}, {}, true, 14, 102},
+        {"a colour changes in row 50", {{{5, 50}, blue}}, {}, true, 100, 102},
+        {"rows 10 and 150 change", {{{5, 10}, red}, {{5, 150}, red}}, {}, true, 20, 302},
+        {"a pointer move that changes nothing", {{{5, 10}, red}, {{5, 150}, red}},
+         {{MessageType::MouseMove, 0, 3, 3}}, false, 0, 0},
+        {"the window asks for its whole picture", {{{5, 10}, red}, {{5, 150}, red}},
+         {{MessageType::Shown}}, true, 0, 400},
+        {"the last row changes", {{{319, 199}, red}}, {}, true, 20, 400},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        painter.pixels = step.pixels;
+        platform.messages.assign(step.messages.begin(), step.messages.end());
+        const int presentedBefore = platform.presentedFrames;
+        platform.lastPresentedRows = {0, 0};
+        EXPECT_EQ(runLoopPass(*program, platform.calls()), step.presents);
+        EXPECT_EQ(platform.presentedFrames - presentedBefore, step.presents ? 1 : 0);
+        EXPECT_EQ(platform.lastPresentedRows.top, step.top);
+        EXPECT_EQ(platform.lastPresentedRows.bottom, step.bottom);
+    }
+    // What the window shows is the last frame, enlarged, wherever it was presented from.
+    EXPECT_EQ(platform.lastPresented[399 * 640 + 639], red);
+    EXPECT_EQ(platform.lastPresented[20 * 640 + 10], 0u);
+    EXPECT_EQ(platform.lastPresented[300 * 640 + 10], 0u);
+}
+
+// While the window is hidden or minimised the ticks go on and nothing is drawn; shown again,
+// the whole window is presented at once.
+TEST_F(MainLoop, AHiddenWindowTicksButDrawsNothingAndGetsItsWholePictureBack) {
+    pass();
+    ASSERT_EQ(platform.presentedFrames, 1);
+    platform.messages.push_back({MessageType::Hidden});
+    platform.nowMs = 35;
+    journal.clear();
+    EXPECT_FALSE(runLoopPass(*program, platform.calls()));
+    EXPECT_EQ(journal, (std::vector<std::string>{"first.tick", "first.tick", "first.tick"}));
+    EXPECT_EQ(platform.presentedFrames, 1);
+
+    platform.messages.push_back({MessageType::Shown});
+    journal.clear();
+    EXPECT_TRUE(runLoopPass(*program, platform.calls()));
+    EXPECT_EQ(journal, (std::vector<std::string>{"first.render"}));
+    EXPECT_EQ(platform.lastPresentedRows.top, 0);
+    EXPECT_EQ(platform.lastPresentedRows.bottom, 400);
+}
+
+TEST(MainLoopWait, TheNextTickIsDueOnePeriodAndAMillisecondAfterTheLast) {
+    Program program;
+    program.tickPeriodMs = 75;
+    program.lastTickMs = 0xFFFFFFF0u; // the clock wraps in between
+    struct Case {
+        uint32_t nowMs;
+        uint32_t waitMs;
+    };
+    for (Case c : {Case{0xFFFFFFF0u, 76}, Case{0xFFFFFFFFu, 61}, Case{59, 1}, Case{60, 0},
+                   Case{500, 0}}) {
+        EXPECT_EQ(msUntilNextTick(program, c.nowMs), c.waitMs) << c.nowMs;
+    }
+}
+
+// The loop never spins: after a pass that presented nothing it waits until the next tick is
+// due (the fake's wait moves its clock on by the whole timeout).
+TEST_F(MainLoop, BetweenUnchangedFramesTheLoopWaitsForTheNextTick) {
+    platform.waitMovesClock = true;
+    int ticks = 0;
+    first.onTickAction = [&] {
+        if (++ticks == 5) {
+            program->input.quitRequested = true;
+        }
+    };
+    runMainLoop(*program, platform.calls());
+    EXPECT_EQ(platform.presentedFrames, 1);
+    EXPECT_EQ(platform.waits, (std::vector<uint32_t>{11, 10, 10, 10, 10}));
+    EXPECT_EQ(ticksIn(journal), 5);
+    EXPECT_EQ(journal.size(), 5u + 7u) << "five ticks and seven renders: one pass per tick";
+}
+
 TEST_F(MainLoop, TheRenderedFrameIsPresentedEnlarged) {
-    struct PaintingScreen : GUIElement {
-        Program& program;
-        explicit PaintingScreen(Program& owner) : program(owner) {}
-        void render() override { program.framebuffer.at(319, 199) = 0xFF123456; }
-    } painter(*program);
+    PaintingScreen painter(*program);
+    painter.pixels = {{{319, 199}, 0xFF123456}};
     program->screens[0] = &painter;
     pass();
     ASSERT_EQ(platform.lastPresented.size(), 640u * 400u);

@@ -182,6 +182,45 @@ TEST(HeldKeys, RepeatsQueueLikePressesExceptThePauseKeysWhichActOnce) {
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
+// What the window's own events tell presentation: nothing is drawn while it is hidden or
+// minimised, and whenever it shows again or loses its picture the whole picture is wanted.
+TEST(WindowEvents, HidingShowingAndLostPicturesReachThePresentation) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    struct Case {
+        const char* what;
+        uint32_t type;
+        uint8_t windowEvent;
+        bool hidden;
+        bool redraw;
+    };
+    const Case cases[] = {
+        {"hidden", SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN, true, false},
+        {"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true, false},
+        {"shown", SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN, false, true},
+        {"restored", SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, false, true},
+        {"exposed", SDL_WINDOWEVENT, SDL_WINDOWEVENT_EXPOSED, false, true},
+        {"resized", SDL_WINDOWEVENT, SDL_WINDOWEVENT_SIZE_CHANGED, false, true},
+        {"render targets reset", SDL_RENDER_TARGETS_RESET, 0, false, true},
+        {"graphics device reset", SDL_RENDER_DEVICE_RESET, 0, false, true},
+        {"focus gained", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, true, false},
+    };
+    for (const Case& c : cases) {
+        InputState input;
+        input.windowHidden = true;
+        SDL_Event event{};
+        event.type = c.type;
+        event.window.event = c.windowEvent;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        // A pass may find only SDL's marker of its last poll; the next one takes the event.
+        for (int pass = 0; pass < 3; ++pass) {
+            pumpMessage(input);
+        }
+        EXPECT_EQ(input.windowHidden, c.hidden) << c.what;
+        EXPECT_EQ(input.redrawNeeded, c.redraw) << c.what;
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 TEST(KeyMap, AltCombinationsAreSystemKeys) {
     EXPECT_TRUE(isSystemKey(SDLK_y, KMOD_LALT));
     EXPECT_TRUE(isSystemKey(SDLK_F10, KMOD_NONE));

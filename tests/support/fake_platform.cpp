@@ -36,11 +36,20 @@ bool fakeCreateDisplay(InputState& input, int32_t width, int32_t height) {
     return !current->displayFails;
 }
 
-void fakePresentFrame(InputState& input, const uint32_t* windowBuffer) {
+void fakePresentFrame(InputState& input, const uint32_t* windowBuffer, int32_t topRow,
+                      int32_t bottomRow) {
     ++current->presentedFrames;
+    current->lastPresentedRows = {topRow, bottomRow};
     size_t pixels = static_cast<size_t>(input.width) * static_cast<size_t>(input.height);
     current->lastPresented.assign(windowBuffer, windowBuffer + pixels);
     input.clickPending = false;
+}
+
+void fakeWaitForMessage(InputState&, uint32_t timeoutMs) {
+    current->waits.push_back(timeoutMs);
+    if (current->waitMovesClock) {
+        current->nowMs += timeoutMs;
+    }
 }
 
 void fakePumpMessage(InputState& input) {
@@ -75,6 +84,7 @@ FakePlatform::~FakePlatform() {
 }
 
 PlatformCalls FakePlatform::calls() const {
-    return {fakeOpenSetupDialog, fakePumpSetupDialog, fakeCreateDisplay, fakePresentFrame,
-            fakePumpMessage,     fakeDestroyDisplay,  fakeTickCountMs,   fakeReportFatal};
+    return {fakeOpenSetupDialog, fakePumpSetupDialog, fakeCreateDisplay,
+            fakePresentFrame,    fakePumpMessage,     fakeWaitForMessage,
+            fakeDestroyDisplay,  fakeTickCountMs,     fakeReportFatal};
 }

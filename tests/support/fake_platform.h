@@ -1,5 +1,6 @@
 // A scripted platform for tests: a clock the test sets, window messages the test queues, a
-// desktop of a chosen size and a record of every presented frame. One instance at a time.
+// desktop of a chosen size, and a record of every presented frame and every wait (which returns
+// at once: only the test moves the clock, or the wait when asked to). One instance at a time.
 #pragma once
 
 #include "platform/display.h"
@@ -24,7 +25,13 @@ struct FakePlatform {
     int createdDisplays = 0;
     int destroyedDisplays = 0;
     int presentedFrames = 0;
-    std::vector<uint32_t> lastPresented;   // copy of the last presented window buffer
+    std::vector<uint32_t> lastPresented; // copy of the window buffer at the last present
+    struct Rows {
+        int32_t top;
+        int32_t bottom;
+    } lastPresentedRows{0, 0};        // the window rows the last present showed
+    std::vector<uint32_t> waits;      // the timeout of every waitForMessage, in milliseconds
+    bool waitMovesClock = false;      // a wait moves the clock on by its whole timeout
     std::vector<std::string> fatalReports; // every sentence handed to reportFatal
 
     FakePlatform();
