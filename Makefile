@@ -36,7 +36,7 @@ WEB_PACKAGES      := emscripten googletest python3
 WEB_TEST_PACKAGES := chromium
 EMSCRIPTEN_ENV    := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps build run test test-sanitize approve-frames bench fuzz music-report \
+.PHONY: all deps build run test test-sanitize approve-frames bench measure-cost fuzz music-report \
         contact-sheet demo install uninstall package test-package windows test-windows \
         web serve-web test-web
 
@@ -79,6 +79,13 @@ approve-frames: build
 
 bench: build
 	@$(BUILD_DIR)/bench/crush-bench
+
+# What the program costs while it plays, screen by screen: the share of one core and the
+# resident memory of the real program in a real window on Xvfb with SDL's software renderer,
+# at 1920x1080 and at 640x400 (tools/measure/cost.sh).
+measure-cost: build
+	@tools/measure/cost.sh $(BUILD_DIR)/crush-and-shatter $(BUILD_DIR)/tests/window/frame-check \
+	    $(BUILD_DIR)/tests/window/story-points 1920x1080 640x400
 
 # Every picture of the interface archive at twice its size with its name, for reviewing the
 # art: build/contact-sheet.png, and the copy in docs/ that the README shows.

@@ -70,6 +70,35 @@ long countDifferences(const XwdImage& shot, const WindowPlace& place,
     return differences;
 }
 
+// Frame pixels of the first `rows` frame rows whose enlarged block, sampled at its centre in the
+// shot, differs from the frame, counted up to `limit`; a quick first look at a candidate, which
+// the whole comparison then confirms. Pixels left at notDrawn are skipped.
+long countFrameDifferences(const XwdImage& shot, const WindowPlace& place,
+                           const FrameGeometry& geometry, const Framebuffer& frame, int32_t rows,
+                           long limit) {
+    long differences = 0;
+    const int32_t half = geometry.frameScale / 2;
+    for (int32_t y = 0; y < rows && differences < limit; ++y) {
+        const int32_t sy = place.y + geometry.frameOffsetY + y * geometry.frameScale + half;
+        if (sy < 0 || sy >= shot.height || sy >= place.y + place.height) {
+            continue;
+        }
+        for (int32_t x = 0; x < frameWidth; ++x) {
+            const int32_t sx = place.x + geometry.frameOffsetX + x * geometry.frameScale + half;
+            const uint32_t pixel = frame.at(x, y);
+            if (sx < 0 || sx >= shot.width || pixel == notDrawn) {
+                continue;
+            }
+            uint32_t expected = ((pixel >> 16 & 0xFF) >> (8 - shot.redBits)) << 16 |
+                                ((pixel >> 8 & 0xFF) >> (8 - shot.greenBits)) << 8 |
+                                ((pixel & 0xFF) >> (8 - shot.blueBits));
+            differences +=
+                shot.channels[static_cast<size_t>(sy) * shot.width + sx] != expected ? 1 : 0;
+        }
+    }
+    return differences;
+}
+
 // The frames a screen can show, the candidate-th of them drawn by `draw`; `frameRows` frame
 // rows from the top are compared. A screen that shows only a part starts from a frame of
 // notDrawn instead of black.
@@ -201,13 +230,19 @@ int main(int argc, char** argv) {
     const int32_t windowRows = geometry.frameOffsetY + screen->frameRows * geometry.frameScale;
     std::vector<uint32_t> window(static_cast<size_t>(place.width) * place.height, 0);
 
+    // Each candidate is first compared pixel for pixel of its frame, which is quick at any
+    // enlargement; only one that matches there is enlarged and compared whole.
     long fewest = static_cast<long>(window.size());
     for (int32_t candidate = 0; candidate < screen->candidates; ++candidate) {
         std::fill(std::begin(program->framebuffer.pixels), std::end(program->framebuffer.pixels),
                   screen->partial ? notDrawn : 0u);
         screen->draw(*program, candidate);
-        enlargeFrame(program->framebuffer, geometry, window.data(), place.width);
-        long differences = countDifferences(shot, place, window, windowRows, fewest);
+        long differences = countFrameDifferences(shot, place, geometry, program->framebuffer,
+                                                 screen->frameRows, fewest);
+        if (differences == 0) {
+            enlargeFrame(program->framebuffer, geometry, window.data(), place.width);
+            differences = countDifferences(shot, place, window, windowRows, fewest);
+        }
         if (differences == 0) {
             std::printf("%dx%d at %d-%d-%d bits: the %s screen at %s %d, exactly\n", place.width,
                         place.height, shot.redBits, shot.greenBits, shot.blueBits, screen->name,
@@ -216,7 +251,7 @@ int main(int argc, char** argv) {
         }
         fewest = std::min(fewest, differences);
     }
-    std::printf("%dx%d: no %s of the %s screen matches; the closest differs in %ld pixels\n",
+    std::printf("%dx%d: no %s of the %s screen matches; the closest differs in %ld places\n",
                 place.width, place.height, screen->candidateName, screen->name, fewest);
     return 1;
 }
