@@ -43,6 +43,15 @@ struct WindowPlace {
     int32_t x, y, width, height;
 };
 
+// Whether the shot's pixel at (sx, sy) is `pixel` as the display shows it, cut to the shot's
+// bits per channel.
+bool shotShows(const XwdImage& shot, int32_t sx, int32_t sy, uint32_t pixel) {
+    uint32_t expected = ((pixel >> 16 & 0xFF) >> (8 - shot.redBits)) << 16 |
+                        ((pixel >> 8 & 0xFF) >> (8 - shot.greenBits)) << 8 |
+                        ((pixel & 0xFF) >> (8 - shot.blueBits));
+    return shot.channels[static_cast<size_t>(sy) * shot.width + sx] == expected;
+}
+
 // Pixels of the window's first `rows` rows, as far as they lie inside the shot, that differ from
 // the window buffer as the display shows it, counted up to `limit`; pixels of the window buffer
 // left at notDrawn are skipped.
@@ -60,11 +69,7 @@ long countDifferences(const XwdImage& shot, const WindowPlace& place,
             if (sx < 0 || sx >= shot.width || pixel == notDrawn) {
                 continue;
             }
-            uint32_t expected = ((pixel >> 16 & 0xFF) >> (8 - shot.redBits)) << 16 |
-                                ((pixel >> 8 & 0xFF) >> (8 - shot.greenBits)) << 8 |
-                                ((pixel & 0xFF) >> (8 - shot.blueBits));
-            differences +=
-                shot.channels[static_cast<size_t>(sy) * shot.width + sx] != expected ? 1 : 0;
+            differences += shotShows(shot, sx, sy, pixel) ? 0 : 1;
         }
     }
     return differences;
@@ -89,11 +94,7 @@ long countFrameDifferences(const XwdImage& shot, const WindowPlace& place,
             if (sx < 0 || sx >= shot.width || pixel == notDrawn) {
                 continue;
             }
-            uint32_t expected = ((pixel >> 16 & 0xFF) >> (8 - shot.redBits)) << 16 |
-                                ((pixel >> 8 & 0xFF) >> (8 - shot.greenBits)) << 8 |
-                                ((pixel & 0xFF) >> (8 - shot.blueBits));
-            differences +=
-                shot.channels[static_cast<size_t>(sy) * shot.width + sx] != expected ? 1 : 0;
+            differences += shotShows(shot, sx, sy, pixel) ? 0 : 1;
         }
     }
     return differences;
