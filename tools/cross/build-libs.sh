@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the libraries that Debian does not ship for a cross target (SDL2, libopenmpt,
-# libvorbis, libogg, zlib) from the Debian release's own source packages, once per machine,
-# and prints the folder they are installed in:
+# libvorbis, libogg, zlib) from the Debian release's own source packages (the upstream versions
+# pinned, the newest Debian revision of each that the machine's sources serve, with Debian's
+# patches), once per machine, and prints the folder they are installed in:
 #
 #     prefix=$(tools/cross/build-libs.sh windows-x64)
 #
-# The target's recipe is tools/cross/TARGET.sh. The installed prefix lives in the user's cache
-# (${XDG_CACHE_HOME:-~/.cache}/crush-and-shatter/libs/TARGET-KEY, the key made of the versions,
-# the toolchain and the recipe), so later builds on this machine skip it. Progress goes to
-# standard error; each library's full build log is kept under .../crush-and-shatter/logs/.
+# The target's recipe is tools/cross/TARGET.sh. The sources and the installed prefix live in the
+# user's cache (${XDG_CACHE_HOME:-~/.cache}/crush-and-shatter/sources and libs/TARGET-KEY, the
+# key made of the exact Debian versions, the toolchain and the recipe), so later builds on this
+# machine skip the build until one of those changes. Progress goes to standard error; each
+# library's full build log is kept under .../crush-and-shatter/logs/.
 set -euo pipefail
 
 if [ $# -ne 1 ] || [ "$1" = --help ]; then
